@@ -1,0 +1,402 @@
+#include "ArtLibrary.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "Shape.h"
+#include "TextField.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+namespace {
+
+// A fault in a document's content, with the JSON path where it was found.
+struct ArtError {
+    std::string where, what;
+};
+
+[[noreturn]] void fail(const std::string& where, const std::string& what) { throw ArtError{where, what}; }
+
+RGBA parseColor(const json& j, const std::string& where) {
+    if (!j.is_string()) fail(where, "a colour must be a text like \"#ff8800\"");
+    std::string s = j.get<std::string>();
+    if (s.empty() || s[0] != '#') fail(where, "a colour must start with #: " + s);
+    std::string h = s.substr(1);
+    if (h.size() == 3) h = {h[0], h[0], h[1], h[1], h[2], h[2]};
+    if (h.size() != 6 && h.size() != 8) fail(where, "bad colour " + s);
+    for (char c : h)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) fail(where, "bad colour " + s);
+    auto byte = [&](size_t i) { return std::stoi(h.substr(i, 2), nullptr, 16) / 255.0; };
+    return {byte(0), byte(2), byte(4), h.size() == 8 ? byte(6) : 1.0};
+}
+
+Paint parsePaint(const json& j, const std::string& where) {
+    Paint p;
+    if (j.is_null()) return p;
+    if (j.is_string()) {
+        p.kind = Paint::Kind::Solid;
+        p.color = parseColor(j, where);
+        return p;
+    }
+    if (!j.is_object()) fail(where, "a paint is a colour or a gradient object");
+    std::vector<double> g;
+    if (j.contains("linear")) {
+        p.kind = Paint::Kind::Linear;
+        g = j["linear"].get<std::vector<double>>();
+        if (g.size() != 4) fail(where, "linear needs [x1, y1, x2, y2]");
+        p.x1 = g[0]; p.y1 = g[1]; p.x2 = g[2]; p.y2 = g[3];
+    } else if (j.contains("radial")) {
+        p.kind = Paint::Kind::Radial;
+        g = j["radial"].get<std::vector<double>>();
+        if (g.size() != 3) fail(where, "radial needs [cx, cy, r]");
+        p.x1 = g[0]; p.y1 = g[1]; p.r = g[2];
+    } else {
+        fail(where, "a gradient needs \"linear\" or \"radial\"");
+    }
+    if (!j.contains("stops") || !j["stops"].is_array() || j["stops"].empty())
+        fail(where, "a gradient needs stops");
+    for (auto& s : j["stops"]) {
+        if (!s.is_array() || s.size() != 2) fail(where, "a stop is [offset, colour]");
+        p.stops.push_back({s[0].get<double>(), parseColor(s[1], where)});
+    }
+    return p;
+}
+
+std::vector<PathCmd> parsePath(const std::string& d, const std::string& where) {
+    std::vector<PathCmd> cmds;
+    size_t i = 0;
+    auto skip = [&] {
+        while (i < d.size() && (std::isspace(static_cast<unsigned char>(d[i])) || d[i] == ',')) ++i;
+    };
+    auto number = [&]() -> double {
+        skip();
+        const char* start = d.c_str() + i;
+        char* end = nullptr;
+        double v = std::strtod(start, &end);
+        if (end == start) fail(where, "expected a number at character " + std::to_string(i) + " of the path");
+        i += static_cast<size_t>(end - start);
+        return v;
+    };
+    char op = 0;
+    while (true) {
+        skip();
+        if (i >= d.size()) break;
+        if (std::isalpha(static_cast<unsigned char>(d[i]))) op = d[i++];
+        int n = 0;
+        switch (op) {
+            case 'M': case 'L': n = 2; break;
+            case 'C': n = 6; break;
+            case 'Q': n = 4; break;
+            case 'Z': n = 0; break;
+            default: fail(where, std::string("unsupported path command '") + op + "' (use M L C Q Z)");
+        }
+        PathCmd c{op};
+        for (int k = 0; k < n; ++k) c.v[k] = number();
+        cmds.push_back(c);
+        if (op == 'M') op = 'L';  // numbers after M continue as lines
+        if (op == 'Z') op = 0;
+    }
+    if (!cmds.empty() && cmds[0].op != 'M') fail(where, "a path must start with M");
+    return cmds;
+}
+
+std::shared_ptr<ShapeData> parseShape(const json& s, const std::string& id) {
+    auto shape = std::make_shared<ShapeData>();
+    shape->id = id;
+    const json& paths = s.value("paths", json::array());
+    if (!paths.is_array()) fail(id, "\"paths\" must be an array");
+    Rect bounds;
+    for (size_t k = 0; k < paths.size(); ++k) {
+        std::string where = id + ".paths[" + std::to_string(k) + "]";
+        const json& pj = paths[k];
+        PathData p;
+        p.cmds = parsePath(pj.value("d", ""), where);
+        p.fill = parsePaint(pj.value("fill", json()), where + ".fill");
+        p.stroke = parsePaint(pj.value("stroke", json()), where + ".stroke");
+        p.strokeWidth = pj.value("width", p.stroke.kind == Paint::Kind::None ? 0.0 : 1.0);
+        p.evenOdd = pj.value("evenOdd", false);
+        double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+        for (auto& c : p.cmds) {
+            int n = c.op == 'C' ? 6 : c.op == 'Q' ? 4 : c.op == 'Z' ? 0 : 2;
+            for (int q = 0; q < n; q += 2) {
+                x0 = std::min(x0, c.v[q]); x1 = std::max(x1, c.v[q]);
+                y0 = std::min(y0, c.v[q + 1]); y1 = std::max(y1, c.v[q + 1]);
+            }
+        }
+        if (x1 >= x0) {
+            double m = p.stroke.kind == Paint::Kind::None ? 0 : p.strokeWidth / 2;
+            bounds = bounds.united({x0 - m, y0 - m, x1 - x0 + 2 * m, y1 - y0 + 2 * m});
+        }
+        shape->paths.push_back(std::move(p));
+    }
+    shape->bounds = bounds;
+    return shape;
+}
+
+std::shared_ptr<TextData> parseText(const json& s, const std::string& id) {
+    auto t = std::make_shared<TextData>();
+    t->id = id;
+    t->text = s.value("text", "");
+    t->editable = s.value("editable", false);
+    t->maxChars = s.value("maxChars", 0);
+    TextStyle& st = t->style;
+    st.font = s.value("font", st.font);
+    st.size = s.value("size", st.size);
+    st.bold = s.value("bold", st.bold);
+    if (s.contains("color")) st.color = parseColor(s["color"], id + ".color");
+    if (s.contains("outline")) st.outline = parseColor(s["outline"], id + ".outline");
+    st.outlineWidth = s.value("outlineWidth", st.outline ? 4.0 : 0.0);
+    st.align = s.value("align", st.align);
+    if (st.align != "left" && st.align != "center" && st.align != "right")
+        fail(id + ".align", "align is left, center or right");
+    st.width = s.value("width", st.width);
+    st.height = s.value("height", st.height);
+    st.multiline = s.value("multiline", false);
+    return t;
+}
+
+std::shared_ptr<TimelineData> parseTimeline(const json& s, const std::string& id, bool isClip) {
+    auto tl = std::make_shared<TimelineData>();
+    tl->id = id;
+    tl->isClip = isClip;
+    tl->totalFrames = isClip ? s.value("frames", 1) : 1;
+    if (tl->totalFrames < 1) fail(id + ".frames", "a clip has at least one frame");
+    if (isClip) {
+        const json labels = s.value("labels", json::object());
+        for (auto& [label, frame] : labels.items()) {
+            int f = frame.get<int>();
+            if (f < 1 || f > tl->totalFrames) fail(id + ".labels." + label, "frame out of range");
+            tl->labels.push_back({f, label});
+        }
+        std::sort(tl->labels.begin(), tl->labels.end());
+        tl->stops = s.value("stops", std::vector<int>{});
+    }
+    const json& layers = s.value("layers", json::array());
+    for (size_t li = 0; li < layers.size(); ++li) {
+        const json& lj = layers[li];
+        Layer layer;
+        layer.name = lj.value("name", "");
+        const json& keys = lj.value("keys", json::array());
+        for (size_t ki = 0; ki < keys.size(); ++ki) {
+            const json& kj = keys[ki];
+            std::string where = id + ".layers[" + std::to_string(li) + "].keys[" + std::to_string(ki) + "]";
+            KeyFrame k;
+            k.start = kj.value("frame", 1);
+            k.duration = kj.value("duration", 0);
+            k.symbol = kj.value("symbol", "");
+            k.name = kj.value("name", "");
+            k.tween = kj.value("tween", false);
+            k.ease = kj.value("ease", "");
+            k.childFrame = kj.value("childFrame", 0);
+            k.tf.x = kj.value("x", 0.0);
+            k.tf.y = kj.value("y", 0.0);
+            k.tf.sx = kj.value("sx", 1.0);
+            k.tf.sy = kj.value("sy", 1.0);
+            k.tf.rot = kj.value("rot", 0.0);
+            k.tf.alpha = kj.value("alpha", 1.0);
+            if (kj.contains("color")) {
+                auto c = kj["color"].get<std::vector<double>>();
+                if (c.size() != 8) fail(where + ".color", "a colour transform has 8 numbers");
+                std::copy(c.begin(), c.end(), k.tf.tint);
+            }
+            if (k.start < 1 || k.start > tl->totalFrames) fail(where, "frame out of range");
+            if (!layer.keys.empty() && k.start <= layer.keys.back().start)
+                fail(where, "keys must be in ascending frame order");
+            layer.keys.push_back(k);
+        }
+        // A key without a duration lasts until the next key or the end.
+        for (size_t ki = 0; ki < layer.keys.size(); ++ki) {
+            KeyFrame& k = layer.keys[ki];
+            int limit = (ki + 1 < layer.keys.size() ? layer.keys[ki + 1].start : tl->totalFrames + 1) - k.start;
+            if (k.duration <= 0 || k.duration > limit) k.duration = limit;
+        }
+        tl->layers.push_back(std::move(layer));
+    }
+    return tl;
+}
+
+std::string linePosition(const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+}  // namespace
+
+ArtLibrary& ArtLibrary::instance() {
+    static ArtLibrary lib;
+    static bool wired = [] {
+        MovieClip::setFactory([](const std::string& symbol) { return lib.create(symbol); });
+        return true;
+    }();
+    (void)wired;
+    return lib;
+}
+
+bool ArtLibrary::loadFolder(const std::string& dir, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        error = dir + ": the art folder is missing";
+        return false;
+    }
+    std::vector<fs::path> files;
+    for (auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        if (!in && !in.eof()) {
+            error = f.string() + ": cannot be read";
+            return false;
+        }
+        if (!loadText(ss.str(), f.string(), error)) return false;
+    }
+    return true;
+}
+
+bool ArtLibrary::loadText(const std::string& text, const std::string& source, std::string& error) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        error = source + ": " + linePosition(text, e.byte > 0 ? e.byte - 1 : 0) + ": malformed JSON (" + e.what() + ")";
+        return false;
+    }
+    try {
+        if (!doc.is_object() || !doc.contains("symbols") || !doc["symbols"].is_array())
+            fail("top level", "expected {\"symbols\": [...]}");
+        std::set<std::string> seen;
+        for (size_t i = 0; i < doc["symbols"].size(); ++i) {
+            const json& s = doc["symbols"][i];
+            std::string id = s.value("id", "");
+            if (id.empty()) fail("symbols[" + std::to_string(i) + "]", "a symbol needs an id");
+            if (has(id) || seen.count(id)) fail(id, "the id is defined twice");
+            seen.insert(id);
+            std::string type = s.value("type", "");
+            if (type == "shape") shapes_[id] = parseShape(s, id);
+            else if (type == "text") texts_[id] = parseText(s, id);
+            else if (type == "clip" || type == "sprite") timelines_[id] = parseTimeline(s, id, type == "clip");
+            else fail(id, "type must be shape, text, clip or sprite");
+        }
+    } catch (const ArtError& e) {
+        error = source + ": " + e.where + ": " + e.what;
+        return false;
+    } catch (const json::exception& e) {
+        error = source + ": " + e.what();
+        return false;
+    }
+    return true;
+}
+
+void ArtLibrary::clear() {
+    timelines_.clear();
+    shapes_.clear();
+    texts_.clear();
+}
+
+bool ArtLibrary::has(const std::string& s) const {
+    return timelines_.count(s) || shapes_.count(s) || texts_.count(s);
+}
+
+DisplayObjectPtr ArtLibrary::create(const std::string& symbol) const {
+    instance();  // wires the clip factory
+    if (auto it = timelines_.find(symbol); it != timelines_.end()) {
+        auto clip = std::make_shared<MovieClip>(it->second);
+        clip->setArtClass(symbol);
+        MovieClip::applyClassScripts(*clip);
+        return clip;
+    }
+    if (auto it = shapes_.find(symbol); it != shapes_.end()) {
+        auto s = std::make_shared<Shape>(it->second);
+        s->setArtClass(symbol);
+        return s;
+    }
+    if (auto it = texts_.find(symbol); it != texts_.end()) {
+        auto t = std::make_shared<TextField>(*it->second);
+        t->setArtClass(symbol);
+        return t;
+    }
+    return nullptr;
+}
+
+MovieClipPtr ArtLibrary::createClip(const std::string& symbol) const {
+    return std::dynamic_pointer_cast<MovieClip>(create(symbol));
+}
+
+std::vector<std::string> ArtLibrary::symbolNames() const {
+    std::vector<std::string> names;
+    for (auto& [k, v] : timelines_) names.push_back(k);
+    for (auto& [k, v] : shapes_) names.push_back(k);
+    for (auto& [k, v] : texts_) names.push_back(k);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::shared_ptr<const TimelineData> ArtLibrary::timeline(const std::string& s) const {
+    auto it = timelines_.find(s);
+    return it == timelines_.end() ? nullptr : it->second;
+}
+std::shared_ptr<const ShapeData> ArtLibrary::shape(const std::string& s) const {
+    auto it = shapes_.find(s);
+    return it == shapes_.end() ? nullptr : it->second;
+}
+std::shared_ptr<const TextData> ArtLibrary::text(const std::string& s) const {
+    auto it = texts_.find(s);
+    return it == texts_.end() ? nullptr : it->second;
+}
+
+namespace {
+// Named parts of a symbol over all its frames; parts inside unnamed groups are
+// lifted to the nearest named ancestor, as lookups by name find them there.
+json partsOf(const ArtLibrary& lib, const std::string& symbol, int depth) {
+    json parts = json::array();
+    auto tl = lib.timeline(symbol);
+    if (!tl || depth > 12) return parts;
+    std::set<std::pair<std::string, std::string>> seen;
+    for (auto& layer : tl->layers)
+        for (auto& k : layer.keys) {
+            if (k.symbol.empty() || !seen.insert({k.name, k.symbol}).second) continue;
+            json sub = partsOf(lib, k.symbol, depth + 1);
+            if (k.name.empty()) {
+                for (auto& p : sub) parts.push_back(p);
+                continue;
+            }
+            json part = {{"name", k.name}, {"class", k.symbol}};
+            if (!sub.empty()) part["children"] = sub;
+            parts.push_back(part);
+        }
+    return parts;
+}
+}  // namespace
+
+std::string ArtLibrary::listJson() const {
+    json out = json::array();
+    for (auto& [id, tl] : timelines_) {
+        json labels = json::object();
+        for (auto& [f, l] : tl->labels) labels[l] = f;
+        out.push_back({{"class", id}, {"frames", tl->totalFrames}, {"labels", labels},
+                       {"children", partsOf(*this, id, 0)}});
+    }
+    return out.dump();
+}
+
+}  // namespace eng

@@ -1,0 +1,585 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+#include <vector>
+
+#include "Raster.h"
+#include "Renderer.h"
+#include "Shape.h"
+#include "Stage.h"
+#include "TextField.h"
+
+namespace eng {
+
+namespace {
+
+// Re-rasterise when drawn more than this much larger than the raster.
+constexpr double kGrowLimit = 1.5;
+// Frames between cache sweeps, and how long an unused texture is kept.
+constexpr std::uint64_t kSweepEvery = 60;
+constexpr std::uint64_t kKeepUnused = 600;
+constexpr size_t kTextureBudget = size_t{256} << 20;
+
+std::uint8_t unit8(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+// Clips a convex polygon to the half-plane d . p <= limit.
+void clipHalfPlane(std::vector<SDL_FPoint>& poly, double dx, double dy, double limit, std::vector<SDL_FPoint>& out) {
+    out.clear();
+    for (size_t i = 0; i < poly.size(); ++i) {
+        SDL_FPoint p = poly[i], q = poly[(i + 1) % poly.size()];
+        double dp = dx * p.x + dy * p.y - limit, dq = dx * q.x + dy * q.y - limit;
+        if (dp <= 0) out.push_back(p);
+        if ((dp < 0 && dq > 0) || (dp > 0 && dq < 0)) {
+            double t = dp / (dp - dq);
+            out.push_back({static_cast<float>(p.x + t * (q.x - p.x)), static_cast<float>(p.y + t * (q.y - p.y))});
+        }
+    }
+    poly.swap(out);
+}
+
+// The drawn pixels bounded in 16 directions: a polygon of at most 16 sides that holds
+// every pixel with any coverage, as texture coordinates.
+std::vector<SDL_FPoint> coverageHull(const AlphaMask& m) {
+    constexpr int kDirs = 16;
+    double dx[kDirs], dy[kDirs], limit[kDirs];
+    for (int i = 0; i < kDirs; ++i) {
+        dx[i] = std::cos(2 * M_PI * i / kDirs);
+        dy[i] = std::sin(2 * M_PI * i / kDirs);
+        limit[i] = -1e30;
+    }
+    bool any = false;
+    for (int y = 0; y < m.height; ++y) {
+        const std::uint8_t* row = &m.alpha[static_cast<size_t>(y) * static_cast<size_t>(m.width)];
+        int x0 = 0, x1 = m.width - 1;
+        while (x0 < m.width && !row[x0]) ++x0;
+        if (x0 == m.width) continue;
+        while (!row[x1]) --x1;
+        any = true;
+        // Only the ends of each row can lie on the hull.
+        const double px[4] = {double(x0), double(x0), x1 + 1.0, x1 + 1.0};
+        const double py[4] = {double(y), y + 1.0, double(y), y + 1.0};
+        for (int i = 0; i < kDirs; ++i)
+            for (int k = 0; k < 4; ++k) limit[i] = std::max(limit[i], dx[i] * px[k] + dy[i] * py[k]);
+    }
+    float w = static_cast<float>(m.width), h = static_cast<float>(m.height);
+    std::vector<SDL_FPoint> poly = {{0, 0}, {w, 0}, {w, h}, {0, h}}, tmp;
+    if (!any) return {};
+    for (int i = 0; i < kDirs; ++i) clipHalfPlane(poly, dx[i], dy[i], limit[i], tmp);
+    double area = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const SDL_FPoint &p = poly[i], &q = poly[(i + 1) % poly.size()];
+        area += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+    }
+    // Hardly smaller than the raster: two triangles are cheaper to set up.
+    if (std::abs(area) / 2 > 0.95 * w * h) poly = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    for (auto& p : poly) p = {p.x / w, p.y / h};
+    return poly;
+}
+
+// One shape or text field as a texture, with its coverage kept on the CPU.
+struct CachedRaster {
+    SDL_Texture* tex = nullptr;
+    SDL_Texture* silhouette = nullptr;  // white where drawn, for the colour offset passes
+    AlphaMask mask;
+    // A convex outline of the drawn pixels, as texture coordinates: the transparent
+    // corners of the raster cost fill time for nothing.
+    std::vector<SDL_FPoint> hull;
+    double scale = 0;
+    bool ready = false;
+    bool uniform = false;
+    std::uint32_t texel = 0;  // the colour of a uniform raster, premultiplied ARGB
+    bool stale = false;  // re-rasterise at the next draw
+    std::shared_ptr<const ShapeData> shape;  // keeps the key's address from being reused
+    std::weak_ptr<const DisplayObject> text;
+    unsigned version = 0;
+    std::uint64_t lastUse = 0;
+    double windowMax = 0;  // largest drawn scale since the last sweep
+    size_t bytes = 0;
+};
+
+class GLRenderer : public Renderer {
+public:
+    GLRenderer(SDL_Window* w, SDL_Renderer* r, bool premultiplied) : window_(w), renderer_(r), premul_(premultiplied) {
+        premulMode_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                 SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                 SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        addMode_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                              SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+        // SDL's OpenGL renderer maps SUBTRACT to GL_FUNC_SUBTRACT, REV_SUBTRACT to its reverse.
+        subMode_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE,
+                                              SDL_BLENDOPERATION_REV_SUBTRACT, SDL_BLENDFACTOR_ZERO,
+                                              SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+        if (!premul_) {
+            // Without custom blending: straight alpha and SDL's own modes.
+            premulMode_ = SDL_BLENDMODE_BLEND;
+            addMode_ = SDL_BLENDMODE_ADD;
+        }
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
+            maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
+        subtractOk_ = premul_ && probeBlendMode(subMode_);
+    }
+
+    ~GLRenderer() override {
+        for (auto& [key, e] : cache_) destroyTextures(e);
+        if (captureTarget_) SDL_DestroyTexture(captureTarget_);
+        if (imageTarget_) SDL_DestroyTexture(imageTarget_);
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void renderFrame(Stage& stage) override {
+        beginFrame();
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_GetRendererOutputSize(renderer_, &viewW_, &viewH_);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        drawStage(stage);
+        SDL_RenderPresent(renderer_);
+    }
+
+    Image capture(Stage& stage) override {
+        beginFrame();
+        Image img;
+        if (!useTarget(captureTarget_, captureW_, captureH_, stage.width(), stage.height())) return img;
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        drawStage(stage);
+        img = readBack(stage.width(), stage.height());
+        SDL_SetRenderTarget(renderer_, nullptr);
+        return img;
+    }
+
+    Image drawToImage(DisplayObject& obj, const Matrix& m, int w, int h) override {
+        beginFrame();
+        Image img;
+        if (!useTarget(imageTarget_, imageW_, imageH_, w, h)) return img;
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        // The object's own transform, opacity and colour are replaced by `m`; its
+        // children keep theirs.
+        drawContent(obj, m, ColorTransform{}, 1.0);
+        flush();
+        img = readBack(w, h);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        // The target holds premultiplied colour.
+        for (size_t i = 0; i < img.rgba.size(); i += 4) {
+            unsigned a = img.rgba[i + 3];
+            for (int k = 0; k < 3; ++k)
+                img.rgba[i + k] = a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (img.rgba[i + k] * 255u + a / 2) / a));
+        }
+        return img;
+    }
+
+    SDL_Window* window() override { return window_; }
+
+private:
+    bool probeBlendMode(SDL_BlendMode mode) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        if (!t) return false;
+        bool ok = SDL_SetTextureBlendMode(t, mode) == 0;
+        SDL_DestroyTexture(t);
+        return ok;
+    }
+
+    bool useTarget(SDL_Texture*& target, int& tw, int& th, int w, int h) {
+        if (w <= 0 || h <= 0) return false;
+        if (target && (tw != w || th != h)) {
+            SDL_DestroyTexture(target);
+            target = nullptr;
+        }
+        if (!target) {
+            target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (!target) {
+                std::fprintf(stderr, "render target %dx%d: %s\n", w, h, SDL_GetError());
+                return false;
+            }
+            tw = w;
+            th = h;
+        }
+        if (SDL_SetRenderTarget(renderer_, target) != 0) {
+            std::fprintf(stderr, "render target: %s\n", SDL_GetError());
+            return false;
+        }
+        viewW_ = w;
+        viewH_ = h;
+        return true;
+    }
+
+    Image readBack(int w, int h) {
+        Image img;
+        img.width = w;
+        img.height = h;
+        img.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
+            std::fprintf(stderr, "read back: %s\n", SDL_GetError());
+            return {};
+        }
+        return img;
+    }
+
+    void beginFrame() {
+        ++frame_;
+        if (frame_ % kSweepEvery == 0) sweep();
+    }
+
+    void drawStage(Stage& stage) {
+        if (stage.isVisible() && stage.getAlpha() > 0)
+            drawContent(stage, stage.localMatrix(), stage.getColorTransform(), stage.getAlpha());
+        flush();
+    }
+
+    void drawContent(DisplayObject& o, const Matrix& m, const ColorTransform& ct, double alpha) {
+        if (auto* s = dynamic_cast<Shape*>(&o)) {
+            if (s->data()) drawSprite(shapeRaster(*s, m.maxScale()), m, ct, alpha);
+        } else if (auto* t = dynamic_cast<TextField*>(&o)) {
+            drawSprite(textRaster(*t, m.maxScale()), m, ct, alpha);
+        } else if (auto* c = dynamic_cast<Container*>(&o)) {
+            for (auto& child : c->children()) {
+                if (!child->isVisible() || child->getAlpha() <= 0) continue;
+                drawContent(*child, m * child->localMatrix(), ct * child->getColorTransform(),
+                            alpha * child->getAlpha());
+            }
+        }
+    }
+
+    bool needsRaster(const CachedRaster& e, double drawn) const {
+        return !e.ready || e.stale || (!e.uniform && drawn > e.scale * kGrowLimit);
+    }
+
+    CachedRaster* shapeRaster(const Shape& s, double drawn) {
+        if (!(drawn > 0)) return nullptr;
+        const auto& data = s.data();
+        CachedRaster& e = cache_[data.get()];
+        if (needsRaster(e, drawn)) {
+            e.shape = data;
+            upload(e, rasterShape(*data, rasterScaleFor(drawn, data->bounds) * shrinkFor(data->bounds, drawn)));
+        }
+        touch(e, drawn);
+        return e.ready && !e.hull.empty() ? &e : nullptr;
+    }
+
+    CachedRaster* textRaster(const TextField& t, double drawn) {
+        if (!(drawn > 0)) return nullptr;
+        CachedRaster& e = cache_[&t];
+        if (e.text.expired() || e.version != t.contentVersion()) e.stale = true;
+        if (needsRaster(e, drawn)) {
+            e.text = t.weak_from_this();
+            e.version = t.contentVersion();
+            // Text is drawn at its raster's own scale once it settles, to stay sharp.
+            double s = std::min(rasterScaleFor(drawn, t.localBounds()), std::max(drawn, 1.0));
+            upload(e, rasterTextField(t, s * shrinkFor(t.localBounds(), drawn)));
+        }
+        touch(e, drawn);
+        return e.ready && !e.hull.empty() ? &e : nullptr;
+    }
+
+    // Keeps rasters within the renderer's texture size.
+    double shrinkFor(const Rect& b, double drawn) const {
+        double side = std::max(b.w, b.h) * rasterScaleFor(drawn, b) + 2;
+        return side > maxTexture_ ? maxTexture_ / side : 1.0;
+    }
+
+    void touch(CachedRaster& e, double drawn) {
+        e.lastUse = frame_;
+        e.windowMax = std::max(e.windowMax, drawn);
+    }
+
+    void destroySilhouette(CachedRaster& e) {
+        if (!e.silhouette) return;
+        SDL_DestroyTexture(e.silhouette);
+        e.silhouette = nullptr;
+        size_t bytes = e.mask.alpha.size() * 4;
+        e.bytes -= bytes;
+        textureBytes_ -= bytes;
+    }
+
+    void destroyTextures(CachedRaster& e) {
+        destroySilhouette(e);
+        if (e.tex) SDL_DestroyTexture(e.tex);
+        e.tex = nullptr;
+        textureBytes_ -= e.bytes;
+        e.bytes = 0;
+    }
+
+    SDL_Texture* makeTexture(int w, int h, const std::uint32_t* pixels) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t) {
+            std::fprintf(stderr, "texture %dx%d: %s\n", w, h, SDL_GetError());
+            return nullptr;
+        }
+        SDL_UpdateTexture(t, nullptr, pixels, w * 4);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        return t;
+    }
+
+    void upload(CachedRaster& e, Raster r) {
+        e.ready = true;
+        e.stale = false;
+        e.scale = r.scale;
+        e.uniform = r.uniform;
+        int w = r.mask.width, h = r.mask.height;
+        // Same size (a counter's text changing, say): update the texture in place.
+        bool reuse = e.tex && !r.uniform && e.mask.width == w && e.mask.height == h;
+        destroySilhouette(e);
+        if (!reuse) destroyTextures(e);
+        e.mask = std::move(r.mask);
+        e.hull.clear();
+        if (w <= 0 || h <= 0) return;
+        if (r.uniform) {
+            // Drawn as plain coloured geometry, without a texture.
+            e.texel = r.pixels[0];
+            e.hull = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            return;
+        }
+        e.hull = getenv("X_QUAD") ? std::vector<SDL_FPoint>{{0, 0}, {1, 0}, {1, 1}, {0, 1}} : coverageHull(e.mask);
+        if (!premul_) {
+            for (auto& p : r.pixels) {
+                std::uint32_t a = p >> 24;
+                if (a == 0 || a == 255) continue;
+                auto un = [a](std::uint32_t c) { return std::min(255u, (c * 255 + a / 2) / a); };
+                p = a << 24 | un((p >> 16) & 255) << 16 | un((p >> 8) & 255) << 8 | un(p & 255);
+            }
+        }
+        if (reuse) {
+            SDL_UpdateTexture(e.tex, nullptr, r.pixels.data(), w * 4);
+            return;
+        }
+        e.tex = makeTexture(w, h, r.pixels.data());
+        if (!e.tex) {
+            e.hull.clear();
+            return;
+        }
+        e.bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+        textureBytes_ += e.bytes;
+    }
+
+    SDL_Texture* silhouette(CachedRaster& e) {
+        if (e.silhouette) return e.silhouette;
+        scratch_.resize(e.mask.alpha.size());
+        for (size_t i = 0; i < scratch_.size(); ++i) {
+            std::uint32_t a = e.mask.alpha[i];
+            scratch_[i] = premul_ ? (a << 24 | a << 16 | a << 8 | a) : (a << 24 | 0xFFFFFFu);
+        }
+        e.silhouette = makeTexture(e.mask.width, e.mask.height, scratch_.data());
+        if (e.silhouette) {
+            e.bytes += scratch_.size() * 4;
+            textureBytes_ += scratch_.size() * 4;
+        }
+        return e.silhouette;
+    }
+
+    void drawSprite(CachedRaster* e, const Matrix& m, const ColorTransform& ct, double alpha) {
+        if (!e) return;
+        // Offsets on alpha are exact for opaque pixels and close enough on edges.
+        double a = alpha * std::clamp(ct.am + ct.ao / 255, 0.0, 1.0);
+        if (a <= 0.5 / 255) return;
+        const Rect& r = e->mask.local;
+        pos_.resize(e->hull.size());
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        for (size_t i = 0; i < pos_.size(); ++i) {
+            Point p = m.apply(Point{r.x + e->hull[i].x * r.w, r.y + e->hull[i].y * r.h});
+            pos_[i] = {static_cast<float>(p.x), static_cast<float>(p.y)};
+            minX = std::min(minX, pos_[i].x);
+            maxX = std::max(maxX, pos_[i].x);
+            minY = std::min(minY, pos_[i].y);
+            maxY = std::max(maxY, pos_[i].y);
+        }
+        if (maxX <= 0 || maxY <= 0 || minX >= viewW_ || minY >= viewH_) return;
+        if (e->uniform) {
+            drawUniform(*e, ct, a);
+            return;
+        }
+
+        SDL_Color base = premul_ ? SDL_Color{unit8(ct.rm * a), unit8(ct.gm * a), unit8(ct.bm * a), unit8(a)}
+                                 : SDL_Color{unit8(ct.rm), unit8(ct.gm), unit8(ct.bm), unit8(a)};
+        polygon(e->tex, premulMode_, e->hull, base);
+        if (!ct.hasOffset()) return;
+        double k = premul_ ? a / 255 : 1.0 / 255;
+        auto part = [k](double o, int sign) { return unit8(std::max(0.0, sign * o) * k); };
+        SDL_Texture* sil = nullptr;
+        SDL_Color plus{part(ct.ro, 1), part(ct.go, 1), part(ct.bo, 1), premul_ ? std::uint8_t{0} : unit8(a)};
+        if (plus.r || plus.g || plus.b) {
+            if (!(sil = silhouette(*e))) return;
+            polygon(sil, addMode_, e->hull, plus);
+        }
+        SDL_Color minus{part(ct.ro, -1), part(ct.go, -1), part(ct.bo, -1), 0};
+        if (subtractOk_ && (minus.r || minus.g || minus.b)) {
+            if (!sil && !(sil = silhouette(*e))) return;
+            polygon(sil, subMode_, e->hull, minus);
+        }
+    }
+
+    // A single-colour rectangle: its colour transform is worked out here, and an opaque
+    // one is drawn without blending.
+    void drawUniform(const CachedRaster& e, const ColorTransform& ct, double a) {
+        double ta = (e.texel >> 24) / 255.0;
+        if (ta <= 0) return;
+        auto channel = [&](int shift, double mult, double off) {
+            double c = ((e.texel >> shift) & 255) / 255.0 / ta;
+            return std::clamp(c * mult + off / 255, 0.0, 1.0);
+        };
+        double cr = channel(16, ct.rm, ct.ro), cg = channel(8, ct.gm, ct.go), cb = channel(0, ct.bm, ct.bo);
+        double out = ta * a;
+        bool opaque = out >= 1 - 0.5 / 255;
+        SDL_Color c = premul_ ? SDL_Color{unit8(cr * out), unit8(cg * out), unit8(cb * out), unit8(out)}
+                              : SDL_Color{unit8(cr), unit8(cg), unit8(cb), unit8(out)};
+        polygon(nullptr, opaque ? SDL_BLENDMODE_NONE : premulMode_, e.hull, c);
+    }
+
+    // Queues a convex polygon placed at pos_ (a fan of triangles); consecutive ones of a
+    // texture and mode go out in one call.
+    void polygon(SDL_Texture* tex, SDL_BlendMode mode, const std::vector<SDL_FPoint>& uv, SDL_Color color) {
+        if (tex != batchTex_ || mode != batchMode_) {
+            flush();
+            batchTex_ = tex;
+            batchMode_ = mode;
+        }
+        int base = static_cast<int>(verts_.size());
+        for (size_t i = 0; i < uv.size(); ++i) verts_.push_back({pos_[i], color, uv[i]});
+        for (int i = 2; i < static_cast<int>(uv.size()); ++i) {
+            indices_.push_back(base);
+            indices_.push_back(base + i - 1);
+            indices_.push_back(base + i);
+        }
+    }
+
+    void flush() {
+        if (!verts_.empty()) {
+            if (batchTex_) SDL_SetTextureBlendMode(batchTex_, batchMode_);
+            else SDL_SetRenderDrawBlendMode(renderer_, batchMode_);
+            SDL_RenderGeometry(renderer_, batchTex_, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                               static_cast<int>(indices_.size()));
+        }
+        verts_.clear();
+        indices_.clear();
+    }
+
+    void sweep() {
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            CachedRaster& e = it->second;
+            bool textGone = !e.shape && e.text.expired();
+            if (textGone || frame_ - e.lastUse > kKeepUnused) {
+                destroyTextures(e);
+                it = cache_.erase(it);
+                continue;
+            }
+            // Settled at a scale well away from the raster's: draw it again at that scale.
+            if (!e.uniform && e.windowMax > 0) {
+                double want = e.shape ? rasterScaleFor(e.windowMax, e.shape->bounds) : std::max(e.windowMax, 1.0);
+                if (want > e.scale * 1.05 || want * 2 < e.scale) e.stale = true;
+            }
+            e.windowMax = 0;
+            ++it;
+        }
+        while (textureBytes_ > kTextureBudget) {
+            auto oldest = cache_.end();
+            for (auto it = cache_.begin(); it != cache_.end(); ++it)
+                if (it->second.lastUse < frame_ && (oldest == cache_.end() || it->second.lastUse < oldest->second.lastUse))
+                    oldest = it;
+            if (oldest == cache_.end()) break;
+            destroyTextures(oldest->second);
+            cache_.erase(oldest);
+        }
+    }
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    bool premul_;
+    bool subtractOk_ = false;
+    SDL_BlendMode premulMode_, addMode_, subMode_;
+    int maxTexture_ = 4096;
+    int viewW_ = 0, viewH_ = 0;
+    std::uint64_t frame_ = 0;
+    std::unordered_map<const void*, CachedRaster> cache_;
+    size_t textureBytes_ = 0;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
+    std::vector<std::uint32_t> scratch_;
+    std::vector<SDL_FPoint> pos_;
+    SDL_Texture* batchTex_ = nullptr;
+    SDL_BlendMode batchMode_ = SDL_BLENDMODE_NONE;
+    SDL_Texture* captureTarget_ = nullptr;
+    int captureW_ = 0, captureH_ = 0;
+    SDL_Texture* imageTarget_ = nullptr;
+    int imageW_ = 0, imageH_ = 0;
+};
+
+int driverIndex(const char* name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name) == name) return i;
+    }
+    return -1;
+}
+
+SDL_Renderer* tryRenderer(SDL_Window* w, int index, Uint32 flags) {
+    if (index < 0) return nullptr;
+    SDL_Renderer* r = SDL_CreateRenderer(w, index, flags);
+    if (!r) return nullptr;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+        SDL_DestroyRenderer(r);
+        return nullptr;
+    }
+    return r;
+}
+
+// OpenGL first, then any accelerated driver with target textures, then software.
+SDL_Renderer* openRenderer(SDL_Window* w, bool vsync) {
+    Uint32 accel = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (SDL_Renderer* r = tryRenderer(w, driverIndex("opengl"), accel)) return r;
+    int software = driverIndex("software");
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        if (i == software) continue;
+        if (SDL_Renderer* r = tryRenderer(w, i, accel)) return r;
+    }
+    return tryRenderer(w, software, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> createGLRenderer(const WindowOptions& opts) {
+    if (opts.headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Choosing a driver by index turns batching off unless asked for.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, opts.headless ? "0" : "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "video: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (opts.headless) flags |= SDL_WINDOW_HIDDEN;
+    else if (opts.windowed) flags |= SDL_WINDOW_RESIZABLE;
+    else flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          opts.width, opts.height, flags);
+    if (!window) {
+        std::fprintf(stderr, "window: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_Renderer* renderer = openRenderer(window, !opts.headless);
+    if (!renderer) {
+        std::fprintf(stderr, "renderer: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    // Rasters hold premultiplied colour; renderers without custom blending get straight alpha.
+    SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    bool premultiplied =
+        probe && SDL_SetTextureBlendMode(probe, SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                                          SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                                          SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                                          SDL_BLENDOPERATION_ADD)) == 0;
+    if (probe) SDL_DestroyTexture(probe);
+    return std::make_unique<GLRenderer>(window, renderer, premultiplied);
+}
+
+}  // namespace eng

@@ -1,0 +1,220 @@
+#include "Harness.h"
+
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+#include "Clock.h"
+#include "MovieClip.h"
+#include "TextField.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+namespace {
+std::string trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+// Drops a comment: a # at the start or after a space, outside JSON strings.
+std::string stripComment(const std::string& s) {
+    bool quoted = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '"' && (i == 0 || s[i - 1] != '\\')) quoted = !quoted;
+        if (s[i] == '#' && !quoted && (i == 0 || s[i - 1] == ' ' || s[i - 1] == '\t')) return s.substr(0, i);
+    }
+    return s;
+}
+
+bool parseInt(const std::string& s, long long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return end && *end == 0;
+}
+
+bool parseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == 0;
+}
+
+// The first visible object of that name, searched from the topmost object down.
+DisplayObject* findTopmost(Container& c, const std::string& name) {
+    auto kids = c.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        if (!(*it)->isVisible()) continue;
+        if (auto* cc = dynamic_cast<Container*>(it->get()))
+            if (auto* found = findTopmost(*cc, name)) return found;
+        if ((*it)->getName() == name) return it->get();
+    }
+    return nullptr;
+}
+
+std::vector<std::string> words(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> w;
+    for (std::string x; in >> x;) w.push_back(x);
+    return w;
+}
+}  // namespace
+
+Harness::Harness(App& app) : app_(app) {
+    addCommand("frames", [this](const std::string& a) {
+        long long n;
+        if (!parseInt(a, n) || n < 0) malformed("frames takes a count");
+        frames(static_cast<int>(n));
+    });
+    addCommand("wait", [this](const std::string& a) {
+        double ms;
+        if (!parseNumber(a, ms) || ms < 0) malformed("wait takes milliseconds");
+        double until = Clock::now() + ms;
+        while (Clock::now() < until - 1e-6) frames(1);
+    });
+    addCommand("tap", [this](const std::string& a) {
+        if (a.empty()) malformed("tap takes an instance name");
+        auto* o = findTopmost(app_.stage(), a);
+        if (!o) fail("no visible object named " + a);
+        Rect r = o->getBounds();
+        Point p{r.cx(), r.cy()};
+        app_.stage().touchBegin(900, p);
+        frames(1);
+        app_.stage().touchEnd(900, p);
+    });
+    auto touch = [this](const std::string& a, int phase) {
+        auto w = words(a);
+        long long id;
+        double x, y;
+        if (w.size() != 3 || !parseInt(w[0], id) || !parseNumber(w[1], x) || !parseNumber(w[2], y))
+            malformed("touch commands take ID X Y");
+        Point p{x, y};
+        if (phase == 0) app_.stage().touchBegin(static_cast<int>(id), p);
+        else if (phase == 1) app_.stage().touchMove(static_cast<int>(id), p);
+        else app_.stage().touchEnd(static_cast<int>(id), p);
+    };
+    addCommand("touch-begin", [touch](const std::string& a) { touch(a, 0); });
+    addCommand("touch-move", [touch](const std::string& a) { touch(a, 1); });
+    addCommand("touch-end", [touch](const std::string& a) { touch(a, 2); });
+    auto key = [this](const std::string& a, bool down) {
+        long long code;
+        if (!parseInt(a, code)) malformed("key commands take a key code");
+        KeyEvent k{static_cast<int>(code), down};
+        app_.stage().key(k);
+    };
+    addCommand("key-down", [key](const std::string& a) { key(a, true); });
+    addCommand("key-up", [key](const std::string& a) { key(a, false); });
+    addCommand("type", [this](const std::string& a) {
+        for (size_t i = 0; i < a.size();) {
+            size_t len = 1;
+            auto c = static_cast<unsigned char>(a[i]);
+            if (c >= 0xF0) len = 4;
+            else if (c >= 0xE0) len = 3;
+            else if (c >= 0xC0) len = 2;
+            app_.stage().textInput(a.substr(i, len));
+            i += len;
+        }
+    });
+    addCommand("back", [this](const std::string&) {
+        KeyEvent k{Stage::KEY_BACK, true};
+        app_.stage().key(k);
+        KeyEvent up{Stage::KEY_BACK, false};
+        app_.stage().key(up);
+    });
+    addCommand("deactivate", [this](const std::string&) { app_.deactivate(); });
+    addCommand("activate", [this](const std::string&) { app_.activate(); });
+    addCommand("set-date", [this](const std::string& a) {
+        Date d;
+        char extra;
+        if (std::sscanf(a.c_str(), "%d-%d-%d%c", &d.year, &d.month, &d.day, &extra) != 3 || d.month < 1 ||
+            d.month > 12 || d.day < 1 || d.day > 31)
+            malformed("set-date takes YYYY-MM-DD");
+        Clock::setDate(d);
+    });
+    addCommand("screenshot", [this](const std::string& a) {
+        if (a.empty()) malformed("screenshot takes a file name");
+        if (!app_.renderer()) fail("no renderer for screenshots");
+        if (!app_.renderer()->capture(app_.stage()).writePng(a)) fail("could not write " + a);
+    });
+    addCommand("dump", [this](const std::string& a) {
+        auto sp = a.find(' ');
+        std::string what = a.substr(0, sp);
+        std::string rest = sp == std::string::npos ? "" : trim(a.substr(sp + 1));
+        auto it = dumps_.find(what);
+        if (it == dumps_.end()) malformed("unknown dump '" + what + "'");
+        print(it->second(rest));
+    });
+    addDump("tree", [this](const std::string& name) -> json {
+        if (name.empty()) return dumpObject(app_.stage());
+        auto o = app_.stage().getDescendant(name);
+        if (!o) fail("no object named " + name);
+        return dumpObject(*o);
+    });
+}
+
+void Harness::addCommand(const std::string& name, Command fn) { commands_[name] = std::move(fn); }
+void Harness::addDump(const std::string& what, Dump fn) { dumps_[what] = std::move(fn); }
+
+void Harness::fail(const std::string& what) { throw Fault{1, what}; }
+void Harness::malformed(const std::string& what) { throw Fault{2, what}; }
+
+void Harness::print(const json& j) {
+    std::string s = j.dump(-1, ' ', false, json::error_handler_t::replace);
+    std::fwrite(s.data(), 1, s.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void Harness::frames(int n) {
+    for (int i = 0; i < n; ++i) app_.frame(false);
+}
+
+json Harness::dumpObject(DisplayObject& o) {
+    json j = {{"name", o.getName()},    {"class", o.getArtClass()}, {"visible", o.isVisible()},
+              {"alpha", o.getAlpha()},  {"x", o.getX()},            {"y", o.getY()},
+              {"scaleX", o.getScaleX()}, {"scaleY", o.getScaleY()}, {"rotation", o.getRotation()}};
+    if (auto* clip = dynamic_cast<MovieClip*>(&o)) {
+        j["frame"] = clip->currentFrame();
+        j["label"] = clip->currentLabel();
+    }
+    if (auto* t = dynamic_cast<TextField*>(&o)) j["text"] = t->getText();
+    if (auto* c = dynamic_cast<Container*>(&o)) {
+        json kids = json::array();
+        for (auto& k : c->children()) kids.push_back(dumpObject(*k));
+        j["children"] = kids;
+    }
+    return j;
+}
+
+void Harness::execute(const std::string& raw) {
+    std::string line = trim(raw);
+    auto sp = line.find(' ');
+    std::string cmd = line.substr(0, sp);
+    std::string args = sp == std::string::npos ? "" : trim(line.substr(sp + 1));
+    auto it = commands_.find(cmd);
+    if (it == commands_.end()) malformed("unknown command '" + cmd + "'");
+    it->second(args);
+}
+
+int Harness::run(std::istream& in) {
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        std::string t = trim(stripComment(line));
+        if (t.empty()) continue;
+        try {
+            execute(t);
+        } catch (const Fault& f) {
+            std::fprintf(stderr, "wrendle: script line %d: %s: %s\n", n, t.c_str(), f.what.c_str());
+            return f.code;
+        }
+    }
+    return 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "App.h"
+
+namespace eng {
+
+// Runs a test script of one command per line against the running application.
+// Exit codes: 0 all done, 1 a failed expectation, 2 an unknown or malformed command.
+class Harness {
+public:
+    // A command handler gets the rest of the line. It returns normally when done,
+    // or reports a fault with fail() / malformed().
+    using Command = std::function<void(const std::string& args)>;
+    using Dump = std::function<nlohmann::json(const std::string& args)>;
+
+    explicit Harness(App& app);
+
+    void addCommand(const std::string& name, Command fn);
+    void addDump(const std::string& what, Dump fn);
+
+    int run(std::istream& in);
+
+    // For handlers: a failed expectation, or a malformed line.
+    [[noreturn]] void fail(const std::string& what);
+    [[noreturn]] void malformed(const std::string& what);
+    // One JSON line on standard output, flushed.
+    static void print(const nlohmann::json& j);
+    // Runs frames, drawing only what a screenshot will need.
+    void frames(int n);
+
+    static nlohmann::json dumpObject(DisplayObject& o);
+
+private:
+    struct Fault {
+        int code;
+        std::string what;
+    };
+    void execute(const std::string& line);
+    App& app_;
+    std::map<std::string, Command> commands_;
+    std::map<std::string, Dump> dumps_;
+};
+
+}  // namespace eng

@@ -1,0 +1,259 @@
+#include "KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Column "type" holds one of these; the value column keeps SQLite's own storage class.
+enum StoredType : int { Boolean = 1, Integer = 2, Real = 3, Text = 4 };
+
+// One prepared statement, finalised on every path out of a call.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (db && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "store: cannot prepare \"%s\": %s\n", sql, sqlite3_errmsg(db));
+            stmt_ = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    explicit operator bool() const { return stmt_ != nullptr; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+    void bindText(int i, const std::string& s) {
+        sqlite3_bind_text(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+Value readValue(sqlite3_stmt* st, int typeCol, int valueCol) {
+    switch (sqlite3_column_int(st, typeCol)) {
+        case Boolean: return sqlite3_column_int64(st, valueCol) != 0;
+        case Integer: return static_cast<std::int64_t>(sqlite3_column_int64(st, valueCol));
+        case Real: return sqlite3_column_double(st, valueCol);
+        case Text: {
+            auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, valueCol));
+            int n = sqlite3_column_bytes(st, valueCol);
+            return std::string(p ? p : "", p ? static_cast<size_t>(n) : 0);
+        }
+        default: return {};
+    }
+}
+
+bool exec(sqlite3* db, const char* sql, std::string& error) {
+    char* msg = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
+    error = msg ? msg : sqlite3_errmsg(db);
+    sqlite3_free(msg);
+    return false;
+}
+
+// A non-empty file without SQLite's header is rejected before SQLite touches it, so
+// that a journal beside it is not rolled into it or removed.
+bool lacksHeader(const std::string& path) {
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    if (ec || size == 0) return false;
+    static const char magic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    char head[16] = {};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return got < sizeof head || std::memcmp(head, magic, sizeof head) != 0;
+}
+
+// Opens PATH as a store and checks it whole; on failure the handle is closed and
+// the reason given. `busy` tells a locked file (someone else's, not damaged) apart.
+sqlite3* openChecked(const std::string& path, std::string& error, bool& busy) {
+    busy = false;
+    if (path != ":memory:" && lacksHeader(path)) {
+        error = "file is not a database";
+        return nullptr;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](const std::string& why) -> sqlite3* {
+        error = why;
+        int code = db ? sqlite3_errcode(db) & 0xff : rc & 0xff;
+        busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+        sqlite3_close(db);
+        return nullptr;
+    };
+    if (rc != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_busy_timeout(db, 2000);
+    if (path != ":memory:" && sqlite3_db_readonly(db, "main") == 1) return fail("the file is read-only");
+
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
+        return fail(sqlite3_errmsg(db));
+    std::string verdict;
+    int step;
+    while ((step = sqlite3_step(check)) == SQLITE_ROW) {
+        auto t = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        if (!verdict.empty()) verdict += "; ";
+        verdict += t ? t : "?";
+    }
+    sqlite3_finalize(check);
+    if (step != SQLITE_DONE) return fail(sqlite3_errmsg(db));
+    if (verdict != "ok") return fail(verdict);
+
+    // Every commit reaches the disk before the call returns.
+    std::string why;
+    if (!exec(db, "PRAGMA synchronous = FULL", why) ||
+        !exec(db,
+              "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, "
+              "type INTEGER NOT NULL, value)",
+              why))
+        return fail(why);
+    // A table of the same name but another shape would only fail later, at a write.
+    sqlite3_stmt* probe = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM kv LIMIT 1", -1, &probe, nullptr) != SQLITE_OK)
+        return fail(sqlite3_errmsg(db));
+    sqlite3_finalize(probe);
+    return db;
+}
+
+std::string timestamp() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+// Moves the damaged file and its SQLite companions aside; returns the new name or ""
+// when the file could not be moved.
+std::string keepAside(const std::string& path) {
+    std::error_code ec;
+    std::string base = path + ".damaged-" + timestamp();
+    std::string target = base;
+    for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-journal", ec); ++n)
+        target = base + "-" + std::to_string(n);
+    if (fs::exists(path, ec)) {
+        fs::rename(path, target, ec);
+        if (ec) return "";
+    }
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        std::error_code ignored;
+        if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, target + suffix, ignored);
+    }
+    return target;
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(const std::string& dir, const std::string& name) {
+    fs::path p = dir.empty() ? fs::path(name + ".db") : fs::path(dir) / (name + ".db");
+    path_ = p.string();
+    if (!dir.empty()) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+    }
+    open();
+}
+
+KeyValueStore::~KeyValueStore() { sqlite3_close(db_); }
+
+bool KeyValueStore::open() {
+    std::string error;
+    bool busy = false;
+    db_ = openChecked(path_, error, busy);
+    if (db_) return true;
+
+    std::error_code ec;
+    bool present = fs::exists(path_, ec) || fs::exists(path_ + "-journal", ec);
+    if (present && !busy) {
+        std::string kept = keepAside(path_);
+        if (!kept.empty()) {
+            std::fprintf(stderr, "store: %s is damaged or unreadable (%s); kept as %s, starting a fresh store\n",
+                         path_.c_str(), error.c_str(), kept.c_str());
+            db_ = openChecked(path_, error, busy);
+            if (db_) return true;
+        } else {
+            std::fprintf(stderr, "store: %s is damaged or unreadable (%s) and cannot be moved aside\n",
+                         path_.c_str(), error.c_str());
+        }
+    }
+
+    std::fprintf(stderr, "store: cannot open %s (%s); keeping this run's values in memory only\n",
+                 path_.c_str(), error.c_str());
+    db_ = openChecked(":memory:", error, busy);
+    if (!db_) std::fprintf(stderr, "store: even an in-memory store failed (%s)\n", error.c_str());
+    return false;
+}
+
+void KeyValueStore::set(const std::string& key, const Value& v) {
+    if (isAbsent(v)) {
+        Statement st(db_, "DELETE FROM kv WHERE key = ?1");
+        if (!st) return;
+        st.bindText(1, key);
+        if (sqlite3_step(st.get()) != SQLITE_DONE)
+            std::fprintf(stderr, "store: cannot remove \"%s\" from %s: %s\n", key.c_str(), path_.c_str(),
+                         sqlite3_errmsg(db_));
+        return;
+    }
+    Statement st(db_, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)");
+    if (!st) return;
+    st.bindText(1, key);
+    sqlite3_stmt* s = st.get();
+    if (auto b = std::get_if<bool>(&v)) {
+        sqlite3_bind_int(s, 2, Boolean);
+        sqlite3_bind_int(s, 3, *b ? 1 : 0);
+    } else if (auto i = std::get_if<std::int64_t>(&v)) {
+        sqlite3_bind_int(s, 2, Integer);
+        sqlite3_bind_int64(s, 3, *i);
+    } else if (auto d = std::get_if<double>(&v)) {
+        sqlite3_bind_int(s, 2, Real);
+        sqlite3_bind_double(s, 3, *d);
+    } else if (auto t = std::get_if<std::string>(&v)) {
+        sqlite3_bind_int(s, 2, Text);
+        st.bindText(3, *t);
+    }
+    if (sqlite3_step(s) != SQLITE_DONE)
+        std::fprintf(stderr, "store: cannot write \"%s\" to %s: %s\n", key.c_str(), path_.c_str(),
+                     sqlite3_errmsg(db_));
+}
+
+Value KeyValueStore::get(const std::string& key) const {
+    Statement st(db_, "SELECT type, value FROM kv WHERE key = ?1");
+    if (!st) return {};
+    st.bindText(1, key);
+    if (sqlite3_step(st.get()) != SQLITE_ROW) return {};
+    return readValue(st.get(), 0, 1);
+}
+
+void KeyValueStore::clear() {
+    Statement st(db_, "DELETE FROM kv");
+    if (st && sqlite3_step(st.get()) != SQLITE_DONE)
+        std::fprintf(stderr, "store: cannot clear %s: %s\n", path_.c_str(), sqlite3_errmsg(db_));
+}
+
+std::map<std::string, Value> KeyValueStore::all() const {
+    std::map<std::string, Value> out;
+    Statement st(db_, "SELECT key, type, value FROM kv");
+    if (!st) return out;
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        auto k = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+        int n = sqlite3_column_bytes(st.get(), 0);
+        out.emplace(std::string(k ? k : "", k ? static_cast<size_t>(n) : 0), readValue(st.get(), 1, 2));
+    }
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,452 @@
+#include "Raster.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+#include "Container.h"
+#include "Image.h"
+#include "Shape.h"
+#include "Stage.h"
+#include "TextField.h"
+
+namespace eng {
+
+namespace {
+
+// Larger rasters than this are clamped to this many pixels on their long side.
+constexpr double kMaxRasterSide = 4096;
+
+void setPaint(cairo_t* cr, const Paint& p) {
+    if (p.kind == Paint::Kind::Solid) {
+        cairo_set_source_rgba(cr, p.color.r, p.color.g, p.color.b, p.color.a);
+        return;
+    }
+    cairo_pattern_t* pat = p.kind == Paint::Kind::Linear
+                               ? cairo_pattern_create_linear(p.x1, p.y1, p.x2, p.y2)
+                               : cairo_pattern_create_radial(p.x1, p.y1, 0, p.x1, p.y1, p.r);
+    for (auto& s : p.stops)
+        cairo_pattern_add_color_stop_rgba(pat, s.offset, s.color.r, s.color.g, s.color.b, s.color.a);
+    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, pat);
+    cairo_pattern_destroy(pat);
+}
+
+}  // namespace
+
+void tracePath(cairo_t* cr, const PathData& path) {
+    cairo_new_path(cr);
+    for (auto& c : path.cmds) {
+        const double* v = c.v;
+        switch (c.op) {
+        case 'M': cairo_move_to(cr, v[0], v[1]); break;
+        case 'L': cairo_line_to(cr, v[0], v[1]); break;
+        case 'C': cairo_curve_to(cr, v[0], v[1], v[2], v[3], v[4], v[5]); break;
+        case 'Q': {
+            // cairo has no quadratic segment: raise it to the equivalent cubic.
+            if (!cairo_has_current_point(cr)) cairo_move_to(cr, v[0], v[1]);
+            double x0, y0;
+            cairo_get_current_point(cr, &x0, &y0);
+            cairo_curve_to(cr, x0 + 2.0 / 3.0 * (v[0] - x0), y0 + 2.0 / 3.0 * (v[1] - y0),
+                           v[2] + 2.0 / 3.0 * (v[0] - v[2]), v[3] + 2.0 / 3.0 * (v[1] - v[3]), v[2], v[3]);
+            break;
+        }
+        case 'Z': cairo_close_path(cr); break;
+        default: break;
+        }
+    }
+    cairo_set_fill_rule(cr, path.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_set_line_width(cr, path.strokeWidth);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+}
+
+bool hasFill(const PathData& p) { return p.fill.kind != Paint::Kind::None; }
+bool hasStroke(const PathData& p) { return p.stroke.kind != Paint::Kind::None && p.strokeWidth > 0; }
+
+namespace {
+
+// A single solid axis-aligned rectangle filling the shape's bounds exactly.
+bool isUniformRect(const ShapeData& d) {
+    if (d.paths.size() != 1) return false;
+    const PathData& p = d.paths[0];
+    if (p.fill.kind != Paint::Kind::Solid || hasStroke(p) || d.bounds.empty()) return false;
+    std::vector<Point> pts;
+    for (auto& c : p.cmds) {
+        if (c.op == 'M' || c.op == 'L') {
+            if (c.op == 'M' && !pts.empty()) return false;
+            pts.push_back({c.v[0], c.v[1]});
+        } else if (c.op != 'Z') {
+            return false;
+        }
+    }
+    if (pts.size() == 5 && pts[4].x == pts[0].x && pts[4].y == pts[0].y) pts.pop_back();
+    if (pts.size() != 4) return false;
+    const Rect& b = d.bounds;
+    for (size_t i = 0; i < 4; ++i) {
+        const Point& p0 = pts[i];
+        const Point& p1 = pts[(i + 1) % 4];
+        if (p0.x != p1.x && p0.y != p1.y) return false;
+        if ((p0.x != b.x && p0.x != b.x + b.w) || (p0.y != b.y && p0.y != b.y + b.h)) return false;
+    }
+    // Four corners, each on a different corner of the bounds.
+    double area = 0;
+    for (size_t i = 0; i < 4; ++i) area += pts[i].x * pts[(i + 1) % 4].y - pts[(i + 1) % 4].x * pts[i].y;
+    return std::abs(std::abs(area) / 2 - b.w * b.h) < 1e-9;
+}
+
+struct Canvas {
+    int x0 = 0, y0 = 0, w = 0, h = 0;  // raster pixel rectangle
+};
+
+Canvas canvasFor(const Rect& local, double scale, double padPixels) {
+    Canvas c;
+    c.x0 = static_cast<int>(std::floor(local.x * scale - padPixels));
+    c.y0 = static_cast<int>(std::floor(local.y * scale - padPixels));
+    int x1 = static_cast<int>(std::ceil((local.x + local.w) * scale + padPixels));
+    int y1 = static_cast<int>(std::ceil((local.y + local.h) * scale + padPixels));
+    c.w = std::max(0, x1 - c.x0);
+    c.h = std::max(0, y1 - c.y0);
+    return c;
+}
+
+// Sets up a raster over the canvas and a cairo context drawing on its pixels.
+cairo_t* beginRaster(Raster& r, const Canvas& c, double scale, cairo_surface_t*& surface) {
+    r.scale = scale;
+    r.mask.width = c.w;
+    r.mask.height = c.h;
+    r.mask.local = {c.x0 / scale, c.y0 / scale, c.w / scale, c.h / scale};
+    r.pixels.assign(static_cast<size_t>(c.w) * static_cast<size_t>(c.h), 0);
+    surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(r.pixels.data()),
+                                                  CAIRO_FORMAT_ARGB32, c.w, c.h, c.w * 4);
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, -c.x0, -c.y0);
+    cairo_scale(cr, scale, scale);
+    return cr;
+}
+
+void endRaster(Raster& r, cairo_t* cr, cairo_surface_t* surface) {
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    r.mask.alpha.resize(r.pixels.size());
+    for (size_t i = 0; i < r.pixels.size(); ++i) r.mask.alpha[i] = static_cast<std::uint8_t>(r.pixels[i] >> 24);
+}
+
+std::string familyList(const std::string& font) {
+    std::string families = font.empty() ? std::string("Comic Neue") : font;
+    if (families != "Comic Neue") families += ",Comic Neue";
+    return families + ",DejaVu Sans";
+}
+
+}  // namespace
+
+std::uint8_t AlphaMask::at(Point p) const {
+    if (width <= 0 || height <= 0 || local.w <= 0 || local.h <= 0) return 0;
+    double fx = (p.x - local.x) / local.w * width;
+    double fy = (p.y - local.y) / local.h * height;
+    if (!(fx >= 0 && fy >= 0 && fx < width && fy < height)) return 0;
+    return alpha[static_cast<size_t>(fy) * static_cast<size_t>(width) + static_cast<size_t>(fx)];
+}
+
+void drawShapeData(cairo_t* cr, const ShapeData& data) {
+    for (auto& path : data.paths) {
+        bool fill = hasFill(path);
+        bool stroke = hasStroke(path);
+        if (!fill && !stroke) continue;
+        tracePath(cr, path);
+        if (fill) {
+            setPaint(cr, path.fill);
+            cairo_fill_preserve(cr);
+        }
+        if (stroke) {
+            setPaint(cr, path.stroke);
+            cairo_stroke_preserve(cr);
+        }
+        cairo_new_path(cr);
+    }
+}
+
+Raster rasterShape(const ShapeData& data, double scale) {
+    Raster r;
+    if (data.bounds.empty() || !(scale > 0)) return r;
+    if (isUniformRect(data)) {
+        const RGBA& c = data.paths[0].fill.color;
+        auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+        double a = std::clamp(c.a, 0.0, 1.0);
+        r.scale = scale;
+        r.uniform = true;
+        r.mask = {1, 1, data.bounds, {static_cast<std::uint8_t>(byte(a))}};
+        r.pixels = {byte(a) << 24 | byte(c.r * a) << 16 | byte(c.g * a) << 8 | byte(c.b * a)};
+        return r;
+    }
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = beginRaster(r, canvasFor(data.bounds, scale, 1), scale, surface);
+    drawShapeData(cr, data);
+    endRaster(r, cr, surface);
+    return r;
+}
+
+Raster rasterText(const TextStyle& style, const std::string& text, double scale, bool cursor) {
+    Raster r;
+    if ((text.empty() && !cursor) || !(scale > 0) || style.width <= 0 || style.height <= 0) return r;
+    bool outline = style.outline.has_value() && style.outlineWidth > 0;
+    double pad = outline ? style.outlineWidth / 2 : 0;
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = beginRaster(r, canvasFor({-pad, -pad, style.width + 2 * pad, style.height + 2 * pad}, scale, 1),
+                              scale, surface);
+    // Lay out in raster pixels so that glyph outlines are made at the drawn size.
+    cairo_scale(cr, 1 / scale, 1 / scale);
+
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    cairo_font_options_t* opts = cairo_font_options_create();
+    // Unhinted outlines keep the text the same shape at every raster scale.
+    cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(pango_layout_get_context(layout), opts);
+    cairo_font_options_destroy(opts);
+    pango_layout_context_changed(layout);
+
+    PangoFontDescription* font = pango_font_description_from_string("Sans");
+    pango_font_description_set_family(font, familyList(style.font).c_str());
+    pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(font, std::max(1.0, style.size * scale) * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+
+    double boxW = style.width * scale, boxH = style.height * scale;
+    PangoAlignment align = style.align == "left"    ? PANGO_ALIGN_LEFT
+                           : style.align == "right" ? PANGO_ALIGN_RIGHT
+                                                    : PANGO_ALIGN_CENTER;
+    if (style.multiline) {
+        pango_layout_set_width(layout, static_cast<int>(boxW * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_alignment(layout, align);
+    } else {
+        pango_layout_set_single_paragraph_mode(layout, TRUE);
+    }
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    double lw = static_cast<double>(logical.width) / PANGO_SCALE;
+    double lh = static_cast<double>(logical.height) / PANGO_SCALE;
+    double ox = 0;
+    if (!style.multiline) {
+        double lx = static_cast<double>(logical.x) / PANGO_SCALE;
+        ox = align == PANGO_ALIGN_LEFT ? -lx : align == PANGO_ALIGN_RIGHT ? boxW - lw - lx : (boxW - lw) / 2 - lx;
+    }
+    double oy = (boxH - lh) / 2 - static_cast<double>(logical.y) / PANGO_SCALE;
+
+    if (outline) {
+        cairo_move_to(cr, ox, oy);
+        pango_cairo_layout_path(cr, layout);
+        cairo_set_line_width(cr, style.outlineWidth * scale);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        const RGBA& o = *style.outline;
+        cairo_set_source_rgba(cr, o.r, o.g, o.b, o.a);
+        cairo_stroke(cr);
+    }
+    const RGBA& c = style.color;
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_move_to(cr, ox, oy);
+    pango_cairo_show_layout(cr, layout);
+
+    if (cursor) {
+        PangoRectangle pos;
+        pango_layout_get_cursor_pos(layout, static_cast<int>(text.size()), &pos, nullptr);
+        double barW = std::max(1.0, style.size * scale * 0.08);
+        double x = ox + static_cast<double>(pos.x) / PANGO_SCALE;
+        double y = oy + static_cast<double>(pos.y) / PANGO_SCALE;
+        double h = static_cast<double>(pos.height) / PANGO_SCALE;
+        if (outline) {
+            const RGBA& o = *style.outline;
+            double ow = style.outlineWidth * scale / 2;
+            cairo_set_source_rgba(cr, o.r, o.g, o.b, o.a);
+            cairo_rectangle(cr, x - ow, y - ow, barW + 2 * ow, h + 2 * ow);
+            cairo_fill(cr);
+        }
+        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+        cairo_rectangle(cr, x, y, barW, h);
+        cairo_fill(cr);
+    }
+    g_object_unref(layout);
+    endRaster(r, cr, surface);
+    return r;
+}
+
+Raster rasterTextField(const TextField& field, double scale) {
+    // The field's own stage rather than the current one: that may have gone already.
+    Stage* stage = field.getStage();
+    bool cursor = field.isEditable() && stage && stage->focus() == &field;
+    return rasterText(field.style(), field.getText(), scale, cursor);
+}
+
+double rasterScaleFor(double drawnScale, const Rect& bounds) {
+    double s = std::max(drawnScale * 1.25, 1.0);
+    double side = std::max(bounds.w, bounds.h);
+    if (side > 0) s = std::min(s, kMaxRasterSide / side);
+    return s;
+}
+
+void blendRaster(Image& img, const Raster& r, int x, int y) {
+    const AlphaMask& m = r.mask;
+    if (r.uniform) return;  // a stretched texel has no pixel grid to copy
+    for (int j = 0; j < m.height; ++j) {
+        int iy = y + j;
+        if (iy < 0 || iy >= img.height) continue;
+        for (int i = 0; i < m.width; ++i) {
+            int ix = x + i;
+            if (ix < 0 || ix >= img.width) continue;
+            std::uint32_t p = r.pixels[static_cast<size_t>(j) * static_cast<size_t>(m.width) + static_cast<size_t>(i)];
+            double sa = (p >> 24) / 255.0;
+            if (sa <= 0) continue;
+            std::uint8_t* d = &img.rgba[(static_cast<size_t>(iy) * static_cast<size_t>(img.width) + static_cast<size_t>(ix)) * 4];
+            double da = d[3] / 255.0;
+            double oa = sa + da * (1 - sa);
+            double src[3] = {((p >> 16) & 255) / 255.0, ((p >> 8) & 255) / 255.0, (p & 255) / 255.0};
+            for (int k = 0; k < 3; ++k) {
+                double v = (src[k] + d[k] / 255.0 * da * (1 - sa)) / oa;
+                d[k] = static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+            }
+            d[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
+        }
+    }
+}
+
+namespace {
+
+// Coverage rasters for overlap tests, shared by all calls and kept for the objects that
+// are tested frame after frame.
+class MaskCache {
+public:
+    std::shared_ptr<const AlphaMask> shape(const Shape& s, double drawnScale) {
+        const auto& data = s.data();
+        Entry& e = entries_[data.get()];
+        if (!e.mask || e.scale * 1.5 < drawnScale) {
+            e.shape = data;
+            Raster r = rasterShape(*data, rasterScaleFor(drawnScale, data->bounds));
+            e.scale = r.uniform ? 1e9 : r.scale;
+            e.mask = std::make_shared<AlphaMask>(std::move(r.mask));
+        }
+        e.lastUse = tick_;
+        return e.mask;
+    }
+
+    std::shared_ptr<const AlphaMask> text(const TextField& t, double drawnScale) {
+        Entry& e = entries_[&t];
+        bool stale = e.text.expired() || e.version != t.contentVersion();
+        if (!e.mask || stale || e.scale * 1.5 < drawnScale) {
+            e.text = t.weak_from_this();
+            e.version = t.contentVersion();
+            Raster r = rasterTextField(t, rasterScaleFor(drawnScale, t.localBounds()));
+            e.scale = r.scale;
+            e.mask = std::make_shared<AlphaMask>(std::move(r.mask));
+        }
+        e.lastUse = tick_;
+        return e.mask;
+    }
+
+    // Called once per test: forgets what has not been used for a while.
+    void sweep() {
+        ++tick_;
+        if (entries_.size() < kMaxEntries) return;
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (tick_ - it->second.lastUse > kKeepTicks) it = entries_.erase(it);
+            else ++it;
+        }
+    }
+
+private:
+    static constexpr size_t kMaxEntries = 64;
+    static constexpr std::uint64_t kKeepTicks = 120;
+    struct Entry {
+        std::shared_ptr<const ShapeData> shape;  // keeps the key's address from being reused
+        std::weak_ptr<const DisplayObject> text;
+        unsigned version = 0;
+        double scale = 0;
+        std::shared_ptr<const AlphaMask> mask;
+        std::uint64_t lastUse = 0;
+    };
+    std::unordered_map<const void*, Entry> entries_;
+    std::uint64_t tick_ = 0;
+};
+
+MaskCache& maskCache() {
+    static MaskCache cache;
+    return cache;
+}
+
+struct Leaf {
+    std::shared_ptr<const AlphaMask> mask;
+    Matrix toLocal;
+    Rect stage;
+};
+
+void collectLeaves(DisplayObject& o, const Matrix& m, std::vector<Leaf>& out, Rect& bounds) {
+    std::shared_ptr<const AlphaMask> mask;
+    if (auto* s = dynamic_cast<Shape*>(&o)) {
+        if (s->data()) mask = maskCache().shape(*s, m.maxScale());
+    } else if (auto* t = dynamic_cast<TextField*>(&o)) {
+        mask = maskCache().text(*t, m.maxScale());
+    } else if (auto* c = dynamic_cast<Container*>(&o)) {
+        for (auto& child : c->children())
+            if (child->isVisible()) collectLeaves(*child, m * child->localMatrix(), out, bounds);
+        return;
+    }
+    if (!mask || mask->width == 0) return;
+    Rect r = m.apply(mask->local);
+    if (r.empty()) return;
+    bounds = bounds.united(r);
+    out.push_back({std::move(mask), m.inverted(), r});
+}
+
+// Coverage of the leaves over the pixel rectangle (x0, y0, w, h), composited as "over".
+void coverage(const std::vector<Leaf>& leaves, int x0, int y0, int w, int h, std::vector<std::uint8_t>& out) {
+    out.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (auto& leaf : leaves) {
+        int lx0 = std::max(x0, static_cast<int>(std::floor(leaf.stage.x)));
+        int ly0 = std::max(y0, static_cast<int>(std::floor(leaf.stage.y)));
+        int lx1 = std::min(x0 + w, static_cast<int>(std::ceil(leaf.stage.x + leaf.stage.w)));
+        int ly1 = std::min(y0 + h, static_cast<int>(std::ceil(leaf.stage.y + leaf.stage.h)));
+        for (int y = ly0; y < ly1; ++y) {
+            std::uint8_t* row = &out[static_cast<size_t>(y - y0) * static_cast<size_t>(w)];
+            for (int x = lx0; x < lx1; ++x) {
+                unsigned a = leaf.mask->at(leaf.toLocal.apply(Point{x + 0.5, y + 0.5}));
+                if (!a) continue;
+                std::uint8_t& d = row[x - x0];
+                d = static_cast<std::uint8_t>(d + (a * (255u - d) + 127u) / 255u);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool pixelOverlap(DisplayObject& a, DisplayObject& b) {
+    maskCache().sweep();
+    std::vector<Leaf> la, lb;
+    Rect ba, bb;
+    collectLeaves(a, a.globalMatrix(), la, ba);
+    collectLeaves(b, b.globalMatrix(), lb, bb);
+    if (la.empty() || lb.empty()) return false;
+    double ix0 = std::max(ba.x, bb.x), iy0 = std::max(ba.y, bb.y);
+    double ix1 = std::min(ba.x + ba.w, bb.x + bb.w), iy1 = std::min(ba.y + ba.h, bb.y + bb.h);
+    if (ix1 <= ix0 || iy1 <= iy0) return false;
+    int x0 = static_cast<int>(std::floor(ix0)), y0 = static_cast<int>(std::floor(iy0));
+    int w = static_cast<int>(std::ceil(ix1)) - x0, h = static_cast<int>(std::ceil(iy1)) - y0;
+    std::vector<std::uint8_t> ca, cb;
+    coverage(la, x0, y0, w, h, ca);
+    coverage(lb, x0, y0, w, h, cb);
+    for (size_t i = 0; i < ca.size(); ++i)
+        if (ca[i] >= 128 && cb[i] >= 128) return true;
+    return false;
+}
+
+}  // namespace eng

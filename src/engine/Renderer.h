@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "DisplayObject.h"
+#include "Image.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+class Stage;
+
+// Draws the display tree. The GL implementation rasterises shapes and text once
+// into textures and composites them every frame.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Draws the stage into the back buffer and presents it.
+    virtual void renderFrame(Stage& stage) = 0;
+    // Draws the stage as the last frame showed it and reads it back.
+    virtual Image capture(Stage& stage) = 0;
+    // Draws one object (and its children) with the given matrix into a w x h image
+    // on a transparent background.
+    virtual Image drawToImage(DisplayObject& obj, const Matrix& m, int w, int h) = 0;
+    virtual SDL_Window* window() = 0;
+};
+
+struct WindowOptions {
+    int width = 1280, height = 720;
+    bool headless = false;
+    bool windowed = false;  // desktop: resizable window instead of full screen
+    std::string title = "Wrendle";
+};
+
+// Opens the window (or the offscreen surface when headless) with an SDL GL renderer.
+// Returns null and prints the reason when no renderer can be made.
+std::unique_ptr<Renderer> createGLRenderer(const WindowOptions& opts);
+
+}  // namespace eng

@@ -1,0 +1,114 @@
+#include "Settings.h"
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+
+nlohmann::json& current() {
+    static nlohmann::json doc;
+    return doc;
+}
+
+// Line and column (both from 1) of the byte at `offset`.
+std::string position(const std::string& content, size_t offset) {
+    if (offset > content.size()) offset = content.size();
+    size_t line = 1, lineStart = 0;
+    for (size_t i = 0; i < offset; ++i)
+        if (content[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
+}
+
+bool readDocument(const std::string& path, nlohmann::json& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    const std::string content = buf.str();
+    try {
+        out = nlohmann::json::parse(content);
+    } catch (const nlohmann::json::parse_error& e) {
+        // e.byte counts the bytes read, the faulty one included.
+        size_t at = e.byte > 0 ? static_cast<size_t>(e.byte - 1) : 0;
+        std::string what = e.what();
+        auto colon = what.rfind(": ");
+        error = path + ": " + position(content, at) + ": " +
+                (colon == std::string::npos ? what : what.substr(colon + 2));
+        return false;
+    }
+    if (!out.is_object()) {
+        error = path + ": line 1, column 1: the document must be a JSON object";
+        return false;
+    }
+    return true;
+}
+
+void mergeInto(nlohmann::json& base, const nlohmann::json& over) {
+    for (auto it = over.begin(); it != over.end(); ++it) {
+        auto found = base.find(it.key());
+        if (found != base.end() && found->is_object() && it->is_object())
+            mergeInto(*found, *it);
+        else
+            base[it.key()] = *it;
+    }
+}
+
+}  // namespace
+
+bool Settings::load(const std::string& defaultsPath, const std::string& userPath, std::string& error) {
+    nlohmann::json defaults;
+    if (!readDocument(defaultsPath, defaults, error)) return false;
+    if (!userPath.empty()) {
+        nlohmann::json user;
+        if (!readDocument(userPath, user, error)) {
+            current() = std::move(defaults);
+            return false;
+        }
+        mergeInto(defaults, user);
+    }
+    current() = std::move(defaults);
+    return true;
+}
+
+const nlohmann::json& Settings::get() { return current(); }
+
+std::string Settings::text(const std::string& key) {
+    const auto& doc = current();
+    if (!doc.is_object()) return "";
+    auto it = doc.find(key);
+    return it != doc.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+int Settings::integer(const std::string& key, int fallback) {
+    const auto& doc = current();
+    if (!doc.is_object()) return fallback;
+    auto it = doc.find(key);
+    if (it == doc.end() || !it->is_number()) return fallback;
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (it->is_number_float()) {
+        double d = it->get<double>();
+        if (std::isnan(d)) return fallback;
+        return d <= lo ? lo : d >= hi ? hi : static_cast<int>(d);
+    }
+    if (it->is_number_unsigned()) {
+        auto u = it->get<std::uint64_t>();
+        return u >= static_cast<std::uint64_t>(hi) ? hi : static_cast<int>(u);
+    }
+    auto i = it->get<std::int64_t>();
+    return i <= lo ? lo : i >= hi ? hi : static_cast<int>(i);
+}
+
+void Settings::resetForTests() { current() = nullptr; }
+
+}  // namespace eng

@@ -1,0 +1,134 @@
+#include "Stage.h"
+
+#include <SDL.h>
+
+namespace eng {
+
+namespace {
+Stage* currentStage = nullptr;
+
+bool isWithin(const DisplayObject* o, const DisplayObject* ancestor) {
+    for (; o; o = o->getParent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+DisplayObject* hitObject(DisplayObject& o, Point global) {
+    if (!o.isVisible()) return nullptr;
+    if (auto* c = dynamic_cast<Container*>(&o)) {
+        if (c->areChildrenTouchEnabled()) {
+            auto kids = c->children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                if (auto* hit = hitObject(**it, global)) return hit;
+            return nullptr;
+        }
+        if (!o.isTouchEnabled()) return nullptr;
+        return o.hitTestLocal(o.globalToLocal(global)) ? &o : nullptr;
+    }
+    if (!o.isTouchEnabled()) return nullptr;
+    return o.hitTestLocal(o.globalToLocal(global)) ? &o : nullptr;
+}
+}  // namespace
+
+Stage::Stage() { currentStage = this; }
+
+Stage* Stage::current() { return currentStage; }
+
+void Stage::setSize(int w, int h) {
+    if (w == w_ && h == h_) return;
+    w_ = w;
+    h_ = h;
+    resized.emit(w, h);
+}
+
+DisplayObject* Stage::hitTest(Point p) {
+    auto kids = children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (auto* hit = hitObject(**it, p)) return hit;
+    return nullptr;
+}
+
+void Stage::touchBegin(int id, Point p) {
+    auto keep = shared_from_this();
+    DisplayObject* hit = hitTest(p);
+    auto* field = dynamic_cast<TextField*>(hit);
+    setFocus(field && field->isEditable() ? field : nullptr);
+    touchesBegin.emit(id, p);
+    if (!hit) {
+        touches_.erase(id);
+        return;
+    }
+    touches_[id] = {hit->shared_from_this(), true};
+    Event e{EventType::TouchBegin, hit};
+    e.touchId = id;
+    e.stage = p;
+    hit->dispatchBubbling(e);
+}
+
+void Stage::touchMove(int id, Point p) {
+    auto it = touches_.find(id);
+    if (it == touches_.end() || !it->second.inside) return;
+    auto down = it->second.down.lock();
+    if (!down) return;
+    if (!down->onStage() || !isWithin(hitTest(p), down.get())) {
+        it->second.inside = false;
+        Event e{EventType::TouchRollOut, down.get()};
+        e.touchId = id;
+        e.stage = p;
+        down->dispatchBubbling(e);
+    }
+}
+
+void Stage::touchEnd(int id, Point p) {
+    auto keep = shared_from_this();
+    DisplayObject* hit = hitTest(p);
+    std::shared_ptr<DisplayObject> down;
+    if (auto it = touches_.find(id); it != touches_.end()) {
+        down = it->second.down.lock();
+        touches_.erase(it);
+    }
+    if (hit) {
+        auto hold = hit->shared_from_this();
+        Event e{EventType::TouchEnd, hit};
+        e.touchId = id;
+        e.stage = p;
+        hit->dispatchBubbling(e);
+        if (down && isWithin(hit, down.get()) && down->onStage()) {
+            Event tap{EventType::Tap, down.get()};
+            tap.touchId = id;
+            tap.stage = p;
+            down->dispatchBubbling(tap);
+        }
+    }
+    touchesEnd.emit(id, p);
+}
+
+void Stage::setFocus(TextField* field) {
+    auto old = focus_.lock();
+    if (old.get() == field) return;
+    if (old) {
+        Event e{EventType::FocusOut, old.get()};
+        old->dispatch(e);
+        old->invalidate();
+    }
+    focus_.reset();
+    if (field) {
+        focus_ = std::static_pointer_cast<TextField>(field->shared_from_this());
+        Event e{EventType::FocusIn, field};
+        field->dispatch(e);
+        field->invalidate();
+        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+    } else if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_StopTextInput();
+    }
+}
+
+void Stage::textInput(const std::string& utf8) {
+    if (auto f = focus_.lock()) f->insertText(utf8);
+}
+
+void Stage::keyBackspace() {
+    if (auto f = focus_.lock()) f->backspace();
+}
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "Container.h"
+#include "TextField.h"
+
+namespace eng {
+
+struct KeyEvent {
+    int code = 0;  // design key codes: 65 for A, 76 for L; BACK for the device back key
+    bool down = true;
+    bool defaultPrevented = false;
+};
+
+// The top of the display tree, in device pixels. Routes touches and keys.
+class Stage : public Container {
+public:
+    static constexpr int KEY_BACK = 0x01000004;  // the device back key (Escape on a desktop)
+
+    Stage();
+    static Stage* current();
+
+    int width() const { return w_; }
+    int height() const { return h_; }
+    void setSize(int w, int h);
+
+    // Touch input in device pixels.
+    void touchBegin(int id, Point p);
+    void touchMove(int id, Point p);
+    void touchEnd(int id, Point p);
+    // Topmost touch-enabled visible object at a stage point.
+    DisplayObject* hitTest(Point p);
+
+    void key(KeyEvent& e) { keys.emit(e); }
+    void textInput(const std::string& utf8);
+    void keyBackspace();
+
+    void setFocus(TextField* field);
+    TextField* focus() const { return focus_.lock().get(); }
+
+    Signal<KeyEvent&> keys;
+    Signal<int, Point> touchesBegin;  // every touch-down, wherever it lands
+    Signal<int, Point> touchesEnd;
+    Signal<int, int> resized;
+    Signal<> enterFrame;  // once per display frame, after the timelines advanced
+    // Events raised on the display root by name (sound events, for one).
+    Signal<const std::string&> named;
+
+    const char* typeName() const override { return "Stage"; }
+
+private:
+    int w_ = 1280, h_ = 720;
+    struct Touch {
+        std::weak_ptr<DisplayObject> down;  // what the touch began on
+        bool inside = true;
+    };
+    std::map<int, Touch> touches_;
+    std::weak_ptr<TextField> focus_;
+};
+
+}  // namespace eng

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace eng {
+
+// A typed stored value; monostate means absent.
+using Value = std::variant<std::monostate, bool, std::int64_t, double, std::string>;
+
+inline bool isAbsent(const Value& v) { return std::holds_alternative<std::monostate>(v); }
+
+// The callers' conversions: never throw, odd types give sensible defaults.
+std::int64_t toInt(const Value& v);
+double toReal(const Value& v);
+std::string toText(const Value& v);
+bool toBool(const Value& v);
+const char* typeName(const Value& v);
+
+}  // namespace eng

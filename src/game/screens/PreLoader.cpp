@@ -1,0 +1,44 @@
+#include "game/screens/PreLoader.h"
+
+#include "engine/ArtLibrary.h"
+#include "game/shell/ScreenRegistry.h"
+#include "game/skins/SkinManager.h"
+
+namespace game {
+
+WRENDLE_REGISTER_SCREEN(PreLoader);
+
+void dressRigSide(eng::Container& rig, const std::string& side, const Skin& skin) {
+    auto thumb = rig.get<eng::Container>("dedo" + side);
+    if (!thumb) return;
+    if (auto costume = thumb->get<eng::MovieClip>("sombrero")) costume->gotoAndStop(skin.frame);
+    if (auto finger = thumb->get<eng::MovieClip>("dedo")) finger->gotoAndStop(skin.handFrame);
+    if (auto arm = rig.get<eng::MovieClip>("brazo" + side)) arm->gotoAndStop(skin.handFrame);
+    if (auto cable = thumb->getDescendant("cable")) cable->setVisible(false);
+}
+
+PreLoader::PreLoader(const nlohmann::json& params) : Screen(params) {
+    _asset = eng::ArtLibrary::instance().createClip("LoaderMC");
+    if (!_asset) _asset = std::make_shared<eng::MovieClip>();
+    addChild(_asset);
+    auto& skins = SkinManager::getInstance();
+    skin1 = skins.getRandomSkin(-1);
+    do {
+        skin2 = skins.getRandomSkin(-1);
+    } while (skin2->id == skin1->id);
+    if (auto rig = _asset->get<eng::Container>("manos")) {
+        dressRigSide(*rig, "Izq", *skin1);
+        dressRigSide(*rig, "Der", *skin2);
+    }
+}
+
+void PreLoader::update() {
+    if (_asset->currentFrame() >= _asset->totalFrames()) goToScreen("Menu");
+}
+
+void PreLoader::destroy() {
+    _asset->stop();
+    removeChild(_asset.get());
+}
+
+}  // namespace game

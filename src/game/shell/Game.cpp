@@ -1,0 +1,150 @@
+#include "game/shell/Game.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/ArtLibrary.h"
+#include "engine/Device.h"
+#include "engine/Stage.h"
+#include "engine/Tween.h"
+#include "game/presentation/Efecto.h"
+#include "game/progress/Estadisticas.h"
+#include "game/services/Analytics.h"
+#include "game/shell/FrameScripts.h"
+#include "game/shell/ScreenRegistry.h"
+#include "game/shell/StringManager.h"
+#include "game/shell/Tessal.h"
+#include "game/skins/SkinManager.h"
+
+namespace game {
+
+Game* Game::instance = nullptr;
+std::shared_ptr<TPlayer> Game::PLAYER_L;
+std::shared_ptr<TPlayer> Game::PLAYER_R;
+std::string Game::LANGUAGE = "EN";
+bool Game::VIBRATION = true;
+double Game::DIFFICULTY = 1;
+std::string Game::VERSION = "xxx";
+bool Game::FIX_TEMP_MUSICA = false;
+
+namespace {
+constexpr double CANVAS_W = 864, CANVAS_H = 486;
+}
+
+Game::Game() {
+    instance = this;
+    VERSION = eng::Device::version();
+    registerFrameScripts();
+    _transition = eng::ArtLibrary::instance().createClip("TransitionMC");
+    if (!_transition) _transition = std::make_shared<eng::MovieClip>();
+    _transition->setName("transition");
+    _transition->stop();
+}
+
+Game::~Game() {
+    if (_currentScreen) _currentScreen->destroy();
+    if (instance == this) instance = nullptr;
+}
+
+void Game::start() {
+    auto* stage = getStage();
+    frameSub_ = stage->enterFrame.connect([this] { onFrame(); });
+    eng::Device::setInteractiveFullScreen();
+    Tessal::getInstance().setFullScreen(*this);
+    Tessal::getInstance().setStoreName("wrendle");
+    Estadisticas::init();
+    chooseLanguage();
+    PLAYER_L = std::make_shared<TPlayer>(SkinManager::getInstance().getSkinById(0));
+    PLAYER_R = std::make_shared<TPlayer>(SkinManager::getInstance().getSkinById(1));
+    goToScreen("PreLoader");
+    adjustScaleAndCenter();
+    keySub_ = stage->keys.connect([this](eng::KeyEvent& k) {
+        if (k.down && k.code == eng::Stage::KEY_BACK) {
+            k.defaultPrevented = true;
+            onBackKey();
+        }
+    });
+    resizeSub_ = stage->resized.connect([this](int, int) { adjustScaleAndCenter(); });
+}
+
+void Game::chooseLanguage() {
+    auto& store = Tessal::getInstance();
+    std::string code;
+    if (store.existSO("language")) {
+        code = eng::toText(store.loadSO("language"));
+        std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::toupper(c); });
+    } else {
+        std::string device = eng::Device::languageCode();
+        code = device == "es" ? "ES" : (device == "pt" || device == "bt") ? "PT" : "EN";
+    }
+    LANGUAGE = code;
+    StringManager::getInstance().changeLanguage(code);
+}
+
+void Game::adjustScaleAndCenter() {
+    double w = eng::Device::screenWidth(), h = eng::Device::screenHeight();
+    double s = std::min(w / CANVAS_W, h / CANVAS_H);
+    setScale(s);
+    setPosition(w / 2, h / 2);
+}
+
+bool Game::transitionRunning() const { return _transition->getParent() != nullptr; }
+
+void Game::goToScreen(const std::string& screenClass, nlohmann::json params) {
+    if (transitionRunning()) return;
+    _transition->gotoAndPlay(1);
+    _transitionFlag = true;
+    _screenClass = screenClass;
+    _params = std::move(params);
+    addChild(_transition);
+    if (auto* stage = getStage()) transitionSub_ = stage->enterFrame.connect([this] { watchTransition(); });
+}
+
+void Game::watchTransition() {
+    if (_transitionFlag && _transition->currentFrameLabel() == "transitionMiddle") {
+        changeScreen(_screenClass, _params);
+        addChild(_transition);
+    }
+    if (_transition->currentFrame() >= _transition->totalFrames()) {
+        transitionSub_.reset();
+        removeChild(_transition.get());
+    }
+}
+
+void Game::changeScreen(const std::string& screenClass, const nlohmann::json& params) {
+    _transitionFlag = false;
+    _transition->play();
+    if (_currentScreen) {
+        auto old = _currentScreen;
+        _currentScreen.reset();
+        old->destroy();
+        removeChild(old.get());
+    }
+    auto screen = ScreenRegistry::create(screenClass, params);
+    if (!screen) {
+        std::fprintf(stderr, "wrendle: no screen of class %s\n", screenClass.c_str());
+        return;
+    }
+    _currentScreen = screen;
+    addChild(screen);
+    screen->init();
+    Analytics::getInstance().trackScreen(screen->analyticsName());
+    screen->setScale(1.2);
+    eng::Tween::to(screen, 0.3, {{"scaleX", 1}, {"scaleY", 1}});
+    if (screenClass != "PreLoader")
+        Efecto::fadeOut(std::static_pointer_cast<eng::Container>(shared_from_this()), 1);
+}
+
+void Game::onFrame() {
+    if (_currentScreen) {
+        auto keep = _currentScreen;
+        keep->update();
+    }
+    Efecto::update();
+}
+
+void Game::onBackKey() {
+    if (_currentScreen) _currentScreen->onBackButton();
+}
+
+}  // namespace game

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/App.h"
+#include "engine/ArtLibrary.h"
+#include "engine/Clock.h"
+#include "engine/Device.h"
+#include "game/shell/Game.h"
+#include "game/shell/Main.h"
+#include "game/shell/ScreenRegistry.h"
+#include "game/shell/StringManager.h"
+#include "game/shell/Tessal.h"
+#include "game/skins/SkinManager.h"
+
+namespace {
+
+// A transition of 10 frames that covers the screen on frame 5.
+const char* ART = R"({"symbols": [
+  {"id": "cover", "type": "shape", "paths": [{"d": "M -900 -500 L 900 -500 L 900 500 L -900 500 Z", "fill": "#000"}]},
+  {"id": "TransitionMC", "type": "clip", "frames": 10, "labels": {"transitionMiddle": 5}, "stops": [10],
+   "layers": [{"keys": [{"frame": 1, "symbol": "cover"}]}]}
+]})";
+
+int built = 0, destroyed = 0;
+
+class Probe : public game::Screen {
+public:
+    explicit Probe(const nlohmann::json& p) : Screen(p) { ++built; }
+    std::string className() const override { return params().value("cls", "Probe"); }
+    void destroy() override { ++destroyed; }
+};
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("wrendle-game-" + std::to_string(::getpid()) + "-" +
+                                                        std::to_string(counter_++));
+        std::filesystem::create_directories(dir_);
+        game::Tessal::setDataDir(dir_.string());
+        game::Tessal::resetForTests();
+        game::StringManager::resetForTests();
+        game::SkinManager::resetForTests();
+        eng::Clock::reset();
+        eng::Clock::setVirtual(true);
+        auto& lib = eng::ArtLibrary::instance();
+        lib.clear();
+        std::string err;
+        ASSERT_TRUE(lib.loadText(ART, "test", err)) << err;
+        game::ScreenRegistry::add("Probe", [](const nlohmann::json& p) { return std::make_shared<Probe>(p); });
+        built = destroyed = 0;
+        eng::Device::setLanguageCode("en");
+        eng::Device::setScreenSize(1280, 720);
+    }
+    void TearDown() override {
+        app_.reset();
+        game::Tessal::resetForTests();
+        eng::ArtLibrary::instance().clear();
+        std::filesystem::remove_all(dir_);
+    }
+    // Boots the entry object and runs until the first screen is up.
+    void boot() {
+        eng::WindowOptions wo;
+        wo.headless = true;
+        app_ = std::make_unique<eng::App>(wo);
+        main_ = std::make_shared<game::Main>(*app_);
+        app_->stage().addChild(main_);
+        frames(12);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) app_->frame(false);
+    }
+    game::Game& root() { return *game::Game::instance; }
+    std::string screen() { return root().currentScreen() ? root().currentScreen()->className() : ""; }
+
+    std::filesystem::path dir_;
+    static inline int counter_ = 0;
+    std::unique_ptr<eng::App> app_;
+    std::shared_ptr<game::Main> main_;
+};
+
+TEST_F(GameTest, BootsThroughThePreLoaderToTheMenu) {
+    boot();
+    // Without the loader art the start-up clip has one frame and goes on at once.
+    frames(12);
+    EXPECT_EQ(screen(), "Menu");
+    EXPECT_FALSE(root().transitionRunning());
+}
+
+TEST_F(GameTest, TheFirstOfTwoRequestsWinsAndTheSwapHappensMidTransition) {
+    boot();
+    frames(12);
+    root().goToScreen("Probe", {{"cls", "First"}});
+    root().goToScreen("Probe", {{"cls", "Second"}});
+    EXPECT_TRUE(root().transitionRunning());
+    frames(3);
+    EXPECT_EQ(screen(), "Menu");
+    frames(1);  // the clip reaches its middle label
+    EXPECT_EQ(screen(), "First");
+    EXPECT_EQ(built, 1);
+    // Stacking: screen, white cover, transition on top.
+    auto& kids = root().children();
+    int at = root().getChildIndex(root().currentScreen());
+    ASSERT_GE(at, 0);
+    ASSERT_EQ(static_cast<size_t>(at) + 3, kids.size());
+    EXPECT_STREQ(kids[static_cast<size_t>(at) + 1]->typeName(), "Shape");
+    EXPECT_EQ(kids.back()->getName(), "transition");
+    frames(6);
+    EXPECT_FALSE(root().transitionRunning());
+}
+
+TEST_F(GameTest, RequestingTheSameClassAgainBuildsAFreshInstance) {
+    boot();
+    frames(12);
+    root().goToScreen("Probe", {{"cls", "Again"}});
+    frames(12);
+    auto* first = root().currentScreen();
+    root().goToScreen("Probe", {{"cls", "Again"}});
+    frames(12);
+    EXPECT_NE(root().currentScreen(), first);
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(GameTest, BackKeyLeavesForTheMenuButDoesNothingOnTheMenu) {
+    boot();
+    frames(12);
+    eng::KeyEvent back{eng::Stage::KEY_BACK, true};
+    app_->stage().key(back);
+    EXPECT_TRUE(back.defaultPrevented);
+    EXPECT_FALSE(root().transitionRunning());
+    root().goToScreen("Probe", {{"cls", "Elsewhere"}});
+    frames(12);
+    eng::KeyEvent again{eng::Stage::KEY_BACK, true};
+    app_->stage().key(again);
+    frames(12);
+    EXPECT_EQ(screen(), "Menu");
+}
+
+TEST_F(GameTest, ScalesTheCanvasToFitAndCentresIt) {
+    struct Case {
+        int w, h;
+        double scale;
+    } cases[] = {{1280, 720, 1280.0 / 864}, {1024, 768, 1024.0 / 864}, {864, 486, 1}, {2000, 486, 1}};
+    boot();
+    for (auto c : cases) {
+        eng::Device::setScreenSize(c.w, c.h);
+        app_->stage().setSize(c.w, c.h);
+        EXPECT_DOUBLE_EQ(root().getScaleX(), c.scale) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(root().getScaleY(), c.scale);
+        EXPECT_DOUBLE_EQ(root().getX(), c.w / 2.0);
+        EXPECT_DOUBLE_EQ(root().getY(), c.h / 2.0);
+    }
+}
+
+TEST_F(GameTest, LanguageComesFromTheStoreOrElseTheDevice) {
+    struct Case {
+        const char* device;
+        const char* stored;  // nullptr: none
+        const char* expected;
+    } cases[] = {{"pt", nullptr, "PT"}, {"bt", nullptr, "PT"}, {"es", nullptr, "ES"},
+                 {"fr", nullptr, "EN"}, {"fr", "es", "ES"},    {"es", "PT", "PT"}};
+    for (auto c : cases) {
+        game::Tessal::resetForTests();
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        game::Tessal::getInstance().setStoreName("wrendle");
+        if (c.stored) game::Tessal::getInstance().saveSO("language", std::string(c.stored));
+        eng::Device::setLanguageCode(c.device);
+        game::Game::chooseLanguage();
+        EXPECT_EQ(game::Game::LANGUAGE, c.expected) << c.device;
+        EXPECT_EQ(eng::toText(game::Tessal::getInstance().loadSO("language")), c.expected);
+    }
+}
+
+TEST_F(GameTest, AFreshStoreHoldsTheStartUpKeys) {
+    boot();
+    auto all = game::Tessal::getInstance().store().all();
+    std::vector<std::string> keys;
+    for (auto& [k, v] : all) keys.push_back(k);
+    std::vector<std::string> expected = {"days",   "language", "losses",  "perfects", "skins",
+                                         "tournamentWins", "useless", "wins"};
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(eng::toText(all["skins"]), "[0,1]");
+    EXPECT_EQ(game::Game::PLAYER_L->skin->id, 0);
+    EXPECT_EQ(game::Game::PLAYER_R->skin->id, 1);
+}
+
+}  // namespace

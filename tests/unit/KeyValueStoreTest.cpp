@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/KeyValueStore.h"
+#include "engine/Value.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::KeyValueStore;
+using eng::Value;
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "wrendle-kv-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static void writeFile(const fs::path& p, const std::string& bytes) {
+        std::ofstream out(p, std::ios::binary);
+        out << bytes;
+    }
+    static std::string readFile(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::vector<fs::path> filesStartingWith(const std::string& prefix) const {
+        std::vector<fs::path> out;
+        for (auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+        return out;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(KeyValueStoreTest, ValuesReadBackWithTheirTypeAfterReopen) {
+    const std::vector<std::pair<std::string, Value>> cases = {
+        {"flagTrue", true},
+        {"flagFalse", false},
+        {"zero", std::int64_t{0}},
+        {"negative", std::int64_t{-3500}},
+        {"big", std::int64_t{(1LL << 53) + 1}},  // would lose its last bit as a double
+        {"realWhole", 3.0},                       // must stay a real, not become an integer
+        {"realFraction", 12.345},
+        {"emptyText", std::string()},
+        {"accented", std::string("PORTUGUÊS ¿ñ?")},
+        {"json", std::string("[0,1,37]")},
+        {"embeddedNul", std::string("a\0b", 3)},
+    };
+    {
+        KeyValueStore store(dir_, "wrendle");
+        for (auto& [k, v] : cases) store.set(k, v);
+        for (auto& [k, v] : cases) EXPECT_EQ(store.get(k), v) << k;
+    }
+    KeyValueStore reopened(dir_, "wrendle");
+    auto all = reopened.all();
+    ASSERT_EQ(all.size(), cases.size());
+    for (auto& [k, v] : cases) {
+        ASSERT_TRUE(all.count(k)) << k;
+        EXPECT_EQ(all[k], v) << k;
+        EXPECT_STREQ(eng::typeName(all[k]), eng::typeName(v)) << k;
+    }
+}
+
+TEST_F(KeyValueStoreTest, WriteIsOnDiskBeforeTheCallReturns) {
+    KeyValueStore writer(dir_, "wrendle");
+    writer.set("rings", std::int64_t{3500});
+    // A second connection sees only committed data.
+    KeyValueStore reader(dir_, "wrendle");
+    EXPECT_EQ(reader.get("rings"), Value(std::int64_t{3500}));
+    writer.set("rings", std::int64_t{3400});
+    EXPECT_EQ(reader.get("rings"), Value(std::int64_t{3400}));
+    writer.clear();
+    EXPECT_TRUE(reader.all().empty());
+}
+
+TEST_F(KeyValueStoreTest, AbsentValueRemovesTheKey) {
+    KeyValueStore store(dir_, "wrendle");
+    store.set("day", std::int64_t{5});
+    EXPECT_TRUE(store.has("day"));
+    store.set("day", Value{});
+    EXPECT_FALSE(store.has("day"));
+    EXPECT_TRUE(eng::isAbsent(store.get("never-written")));
+}
+
+TEST_F(KeyValueStoreTest, CreatesMissingFoldersRecursively) {
+    fs::path deep = fs::path(dir_) / "a" / "b" / "c";
+    {
+        KeyValueStore store(deep.string(), "wrendle");
+        store.set("k", std::int64_t{1});
+        EXPECT_EQ(store.path(), (deep / "wrendle.db").string());
+    }
+    EXPECT_TRUE(fs::exists(deep / "wrendle.db"));
+}
+
+TEST_F(KeyValueStoreTest, KeysAndValuesHoldingSqlAreStoredLiterally) {
+    const std::vector<std::string> keys = {
+        "'); DROP TABLE kv; --", "x' OR '1'='1", "quote\"double", "semi;colon", "%", "_",
+    };
+    KeyValueStore store(dir_, "wrendle");
+    store.set("rings", std::int64_t{3500});
+    for (auto& k : keys) store.set(k, std::string("DELETE FROM kv WHERE key = '") + k + "'");
+    auto all = store.all();
+    EXPECT_EQ(all.size(), keys.size() + 1);
+    EXPECT_EQ(store.get("rings"), Value(std::int64_t{3500}));
+    for (auto& k : keys) EXPECT_EQ(store.get(k), Value(std::string("DELETE FROM kv WHERE key = '") + k + "'")) << k;
+    // Pattern characters must not match other keys.
+    EXPECT_TRUE(eng::isAbsent(store.get("r%")));
+    EXPECT_TRUE(eng::isAbsent(store.get("x")));
+}
+
+// Writes a real store with enough pages that cutting it in half breaks it.
+std::string truncatedStore(const fs::path& scratch) {
+    {
+        KeyValueStore big(scratch.parent_path().string(), scratch.stem().string());
+        for (int i = 0; i < 300; ++i) big.set("key" + std::to_string(i), std::string(900, static_cast<char>('a' + i % 26)));
+    }
+    std::ifstream in(scratch, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    fs::remove(scratch);
+    return bytes.substr(0, bytes.size() / 2 + 100);
+}
+
+TEST_F(KeyValueStoreTest, DamagedFileIsKeptUnderANewNameAndAFreshStoreStarts) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool journal;  // SQLite itself rolls a journal back into a file that has a valid header
+    };
+    const std::vector<Case> cases = {
+        {"not a database", "these bytes are not an SQLite file at all, only some text\n", true},
+        {"cut in half", truncatedStore(fs::path(dir_) / "scratch.db"), false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path db = fs::path(dir_) / "wrendle.db";
+        writeFile(db, c.bytes);
+        if (c.journal) writeFile(fs::path(dir_) / "wrendle.db-journal", "stale journal");
+
+        testing::internal::CaptureStderr();
+        {
+            KeyValueStore store(dir_, "wrendle");
+            EXPECT_TRUE(store.all().empty());
+            store.set("rings", std::int64_t{7});
+            EXPECT_EQ(store.get("rings"), Value(std::int64_t{7}));
+        }
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(db.string()), std::string::npos) << err;
+
+        auto kept = filesStartingWith("wrendle.db.damaged-");
+        std::vector<fs::path> mains, journals;
+        for (auto& p : kept) (p.string().ends_with("-journal") ? journals : mains).push_back(p);
+        ASSERT_EQ(mains.size(), 1u);
+        EXPECT_EQ(readFile(mains[0]), c.bytes);
+        ASSERT_EQ(journals.size(), c.journal ? 1u : 0u);
+        if (c.journal) {
+            EXPECT_EQ(readFile(journals[0]), "stale journal");
+        }
+        EXPECT_NE(err.find(mains[0].string()), std::string::npos) << err;
+
+        // The fresh store is a real file, not a stand-in for this run only.
+        KeyValueStore reopened(dir_, "wrendle");
+        EXPECT_EQ(reopened.get("rings"), Value(std::int64_t{7}));
+
+        for (auto& p : kept) fs::remove(p);
+        fs::remove(db);
+    }
+}
+
+TEST_F(KeyValueStoreTest, ForeignTableOfTheSameNameCountsAsDamage) {
+    fs::path db = fs::path(dir_) / "wrendle.db";
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.string().c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE kv (something_else INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+
+    testing::internal::CaptureStderr();
+    KeyValueStore store(dir_, "wrendle");
+    store.set("skins", std::string("[0,1]"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.get("skins"), Value(std::string("[0,1]")));
+    EXPECT_EQ(filesStartingWith("wrendle.db.damaged-").size(), 1u);
+}
+
+TEST_F(KeyValueStoreTest, UnusableFolderFallsBackToMemory) {
+    // A folder that cannot exist: its parent is a plain file.
+    writeFile(fs::path(dir_) / "plain", "x");
+    std::string folder = (fs::path(dir_) / "plain" / "sub").string();
+
+    testing::internal::CaptureStderr();
+    KeyValueStore store(folder, "wrendle");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("memory"), std::string::npos) << err;
+    EXPECT_NE(err.find(store.path()), std::string::npos) << err;
+
+    store.set("rings", std::int64_t{3500});
+    store.set("language", std::string("ES"));
+    EXPECT_EQ(store.get("rings"), Value(std::int64_t{3500}));
+    EXPECT_EQ(store.all().size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Settings;
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "wrendle-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        Settings::resetForTests();
+    }
+    void TearDown() override {
+        Settings::resetForTests();
+        fs::remove_all(dir_);
+    }
+    std::string write(const std::string& name, const std::string& text) {
+        fs::path p = fs::path(dir_) / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p.string();
+    }
+
+    std::string dir_;
+};
+
+TEST_F(SettingsTest, UserFileOverridesKeyByKey) {
+    auto defaults = write("defaults.json", R"({
+        "storeLink": "https://store.example.com/a",
+        "logoTapCount": 7,
+        "consoleTapCount": 10,
+        "nested": {"kept": 1, "replaced": 2}
+    })");
+    auto user = write("user.json", R"({"logoTapCount": 2, "nested": {"replaced": 3}, "extra": "x"})");
+    std::string err;
+    ASSERT_TRUE(Settings::load(defaults, user, err)) << err;
+
+    EXPECT_EQ(Settings::text("storeLink"), "https://store.example.com/a");
+    EXPECT_EQ(Settings::integer("logoTapCount", 0), 2);
+    EXPECT_EQ(Settings::integer("consoleTapCount", 0), 10);
+    EXPECT_EQ(Settings::get()["nested"], nlohmann::json({{"kept", 1}, {"replaced", 3}}));
+    EXPECT_EQ(Settings::text("extra"), "x");
+
+    // Absent keys and keys of another type give the caller's default.
+    EXPECT_EQ(Settings::integer("storeLink", -1), -1);
+    EXPECT_EQ(Settings::integer("missing", 5), 5);
+    EXPECT_EQ(Settings::text("logoTapCount"), "");
+    EXPECT_EQ(Settings::text("missing"), "");
+
+    ASSERT_TRUE(Settings::load(defaults, "", err)) << err;
+    EXPECT_EQ(Settings::integer("logoTapCount", 0), 7);
+    EXPECT_EQ(Settings::text("extra"), "");
+}
+
+TEST_F(SettingsTest, FaultyFileIsNamedWithLineAndColumn) {
+    struct Case {
+        const char* what;
+        std::string defaults;  // file contents, or "" for a file that does not exist
+        std::string user;
+        std::string faultyFile;
+        std::string where;  // the last byte the parser read; "" when there is no position
+    };
+    const std::string good = "{\"a\": 1}";
+    const std::vector<Case> cases = {
+        {"missing comma in defaults", "{\n  \"a\": 1\n  \"b\": 2\n}", "", "defaults.json", "line 3, column 5"},
+        {"trailing comma in user", good, "{\n\"a\": 2,\n}\n", "user.json", "line 3, column 1"},
+        {"cut short", "{\"a\": [1, 2", "", "defaults.json", "line 1, column 12"},
+        {"not an object", "[1, 2]", "", "defaults.json", "line 1, column 1"},
+        {"missing defaults", "", "", "defaults.json", ""},
+        {"missing user file", good, "", "nowhere.json", ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::string defaults = c.defaults.empty() ? (fs::path(dir_) / "defaults.json").string()
+                                                  : write("defaults.json", c.defaults);
+        std::string user;
+        if (!c.user.empty()) {
+            user = write("user.json", c.user);
+        } else if (c.faultyFile == "nowhere.json") {
+            user = (fs::path(dir_) / "nowhere.json").string();
+        }
+
+        std::string err;
+        EXPECT_FALSE(Settings::load(defaults, user, err));
+        EXPECT_NE(err.find((fs::path(dir_) / c.faultyFile).string()), std::string::npos) << err;
+        if (!c.where.empty()) {
+            EXPECT_NE(err.find(c.where), std::string::npos) << err;
+        }
+    }
+}
+
+TEST_F(SettingsTest, FaultyUserFileLeavesTheDefaultsInForce) {
+    auto defaults = write("defaults.json", R"({"logoTapCount": 7})");
+    auto user = write("user.json", R"({"logoTapCount": 2,})");
+    std::string err;
+    EXPECT_FALSE(Settings::load(defaults, user, err));
+    EXPECT_EQ(Settings::integer("logoTapCount", 0), 7);
+
+    // A faulty defaults file keeps what was loaded before.
+    auto broken = write("broken.json", "{");
+    EXPECT_FALSE(Settings::load(broken, "", err));
+    EXPECT_EQ(Settings::integer("logoTapCount", 0), 7);
+}
+
+TEST_F(SettingsTest, ShippedSettingsHoldEveryDeploymentKey) {
+    std::string err;
+    ASSERT_TRUE(Settings::load(std::string(WRENDLE_ASSETS) + "/settings.json", "", err)) << err;
+    const std::vector<std::string> texts = {
+        "adInterstitialAppId", "adInterstitialUnitId", "adVideoAppId", "adVideoZoneId", "adRewardedZoneId",
+        "analyticsTrackingId", "achievementFirstSignIn", "achievementMatchWon", "achievementTournamentFinished",
+        "achievementFlappy10", "leaderboardFlappy", "leaderboardPen1", "leaderboardPen2", "leaderboardPen3",
+        "leaderboardPen4", "leaderboardPen5", "pushAppId", "pushSenderId", "multiplayerGameId",
+        "multiplayerDevServer", "linkSocialPage", "linkPostComposer", "linkDeveloperPage", "linkStorePage",
+        "storeLink", "shareHashtags",
+    };
+    for (auto& k : texts) EXPECT_FALSE(Settings::text(k).empty()) << k;
+    for (const char* k : {"logoTapCount", "onlineThumbTapCount", "consoleTapCount"})
+        EXPECT_GT(Settings::integer(k, 0), 0) << k;
+    EXPECT_EQ(Settings::get().size(), texts.size() + 3) << "a key is not listed here";
+    for (const char* k : {"linkSocialPage", "linkPostComposer", "linkDeveloperPage", "linkStorePage", "storeLink"})
+        EXPECT_TRUE(Settings::text(k).starts_with("https://")) << k;
+}
+
+}  // namespace
