@@ -5,6 +5,10 @@
 
 namespace eng {
 
+Container::~Container() {
+    for (auto& c : children_) c->parent_ = nullptr;
+}
+
 void Container::addChild(DisplayObjectPtr child) { addChildAt(std::move(child), children_.size()); }
 
 void Container::addChildAt(DisplayObjectPtr child, size_t index) {

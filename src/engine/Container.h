@@ -10,6 +10,9 @@ namespace eng {
 // A display object with children in stacking order (first is bottom).
 class Container : public DisplayObject {
 public:
+    Container() = default;
+    // Children kept alive elsewhere (by a tween, say) must not point back here.
+    ~Container() override;
     void addChild(DisplayObjectPtr child);
     void addChildAt(DisplayObjectPtr child, size_t index);
     void removeChild(DisplayObject* child);

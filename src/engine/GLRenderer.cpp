@@ -41,10 +41,11 @@ void clipHalfPlane(std::vector<SDL_FPoint>& poly, double dx, double dy, double l
     poly.swap(out);
 }
 
-// The drawn pixels bounded in 16 directions: a polygon of at most 16 sides that holds
-// every pixel with any coverage, as texture coordinates.
+// The drawn pixels bounded in 8 directions: a polygon of at most 8 sides that holds
+// every pixel with any coverage, as texture coordinates. More sides trim a little more
+// but long thin triangles cost llvmpipe more than the pixels they save.
 std::vector<SDL_FPoint> coverageHull(const AlphaMask& m) {
-    constexpr int kDirs = 16;
+    constexpr int kDirs = 8;
     double dx[kDirs], dy[kDirs], limit[kDirs];
     for (int i = 0; i < kDirs; ++i) {
         dx[i] = std::cos(2 * M_PI * i / kDirs);
@@ -68,7 +69,8 @@ std::vector<SDL_FPoint> coverageHull(const AlphaMask& m) {
     float w = static_cast<float>(m.width), h = static_cast<float>(m.height);
     std::vector<SDL_FPoint> poly = {{0, 0}, {w, 0}, {w, h}, {0, h}}, tmp;
     if (!any) return {};
-    for (int i = 0; i < kDirs; ++i) clipHalfPlane(poly, dx[i], dy[i], limit[i], tmp);
+    // A texel's bilinear footprint reaches one texel further than its square.
+    for (int i = 0; i < kDirs; ++i) clipHalfPlane(poly, dx[i], dy[i], limit[i] + 1, tmp);
     double area = 0;
     for (size_t i = 0; i < poly.size(); ++i) {
         const SDL_FPoint &p = poly[i], &q = poly[(i + 1) % poly.size()];
@@ -337,7 +339,7 @@ private:
             e.hull = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             return;
         }
-        e.hull = getenv("X_QUAD") ? std::vector<SDL_FPoint>{{0, 0}, {1, 0}, {1, 1}, {0, 1}} : coverageHull(e.mask);
+        e.hull = coverageHull(e.mask);
         if (!premul_) {
             for (auto& p : r.pixels) {
                 std::uint32_t a = p >> 24;

@@ -32,6 +32,10 @@ DisplayObject* hitObject(DisplayObject& o, Point global) {
 
 Stage::Stage() { currentStage = this; }
 
+Stage::~Stage() {
+    if (currentStage == this) currentStage = nullptr;
+}
+
 Stage* Stage::current() { return currentStage; }
 
 void Stage::setSize(int w, int h) {

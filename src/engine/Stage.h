@@ -20,6 +20,7 @@ public:
     static constexpr int KEY_BACK = 0x01000004;  // the device back key (Escape on a desktop)
 
     Stage();
+    ~Stage() override;
     static Stage* current();
 
     int width() const { return w_; }

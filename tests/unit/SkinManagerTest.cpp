@@ -322,16 +322,20 @@ TEST_F(SkinManagerTest, GroupNamesComeFromTheStringTables) {
 
 TEST_F(SkinManagerTest, RandomPicksTakeTheWholePartOfDrawTimesSize) {
     SkinManager& sm = skins();
+    for (const SkinPtr& s : sm.getAllSkins(9)) sm.forceUnlock(s->id);
     std::vector<SkinPtr> all = sm.getAllSkins();
-    std::vector<SkinPtr> defaults = sm.getAllSkins(-1, true);
-    for (std::uint64_t seed : {1u, 7u, 42u, 1234u, 99999u}) {
+    std::vector<SkinPtr> christmas = sm.getAllSkins(9);
+    // Enough draws that a rounded or shifted index would show.
+    for (std::uint64_t seed = 1; seed <= 64; ++seed) {
         eng::Random::seed(seed);
         double r = eng::Random::next();
         eng::Random::seed(seed);
         EXPECT_EQ(sm.getRandomIncludeLocked(), all[static_cast<std::size_t>(r * all.size())]);
         eng::Random::seed(seed);
-        EXPECT_EQ(SkinManager::getRandomFromSet(defaults),
-                  defaults[static_cast<std::size_t>(r * defaults.size())]);
+        EXPECT_EQ(SkinManager::getRandomFromSet(christmas),
+                  christmas[static_cast<std::size_t>(r * christmas.size())]);
+        eng::Random::seed(seed);
+        EXPECT_EQ(sm.getRandomSkin(9), christmas[static_cast<std::size_t>(r * christmas.size())]);
     }
 }
 

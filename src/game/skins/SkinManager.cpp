@@ -289,7 +289,7 @@ SkinPtr SkinManager::getPreviousFromSet(const SkinPtr& skin, const std::vector<S
 
 bool SkinManager::buySkin(int id) {
     SkinPtr skin = getSkinById(id);
-    if (!skin || skin->cost >= RingManager::getRings()) return false;
+    if (!skin || skin->cost > RingManager::getRings()) return false;
     RingManager::removeRings(skin->cost);
     skin->locked = false;
     reloadUnlocked();

@@ -1,0 +1,1541 @@
+#!/usr/bin/env python3
+"""Generates the thumb, start-up and transition art of the symbol library.
+
+Run from anywhere: python3 tools/art/gen_art.py
+Writes assets/art/_thumbs.json, _loader.json, _transition.json and loops.json, then
+checks the whole art folder (ids, references, path syntax, key order, and that the
+transition covers the screen on its middle frame).
+
+Coordinates of every thumb part (DedoMC, CarasMC, SombreroMC and its sub-clips,
+CableMC, BrazoMC) share one origin: the thumb's joint, hidden inside the fist. The
+thumb rises from there to y -150, 72 units wide, facing +x; the fist top lies at
+y -30. So PersonajeMC can move all its parts with the same key transforms and a rig
+places a thumb and its arm at the same point.
+"""
+
+import json
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+ART = os.path.join(ROOT, "assets", "art")
+
+INK = "#2b1b12"
+OUTLINE = 4.5
+WHITE = "#ffffff"
+
+
+# ---------------------------------------------------------------- numbers, colours
+
+def num(v):
+    r = round(v, 2)
+    if r == int(r):
+        return str(int(r))
+    return ("%.2f" % r).rstrip("0")
+
+
+def hex_rgb(h):
+    h = h.lstrip("#")
+    return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def rgb_hex(c):
+    return "#%02x%02x%02x" % tuple(max(0, min(255, int(round(v)))) for v in c)
+
+
+def mix(a, b, t):
+    ca, cb = hex_rgb(a), hex_rgb(b)
+    return rgb_hex([x + (y - x) * t for x, y in zip(ca, cb)])
+
+
+# ---------------------------------------------------------------- path building
+
+class D:
+    """Absolute SVG path data; `tf` maps every point (for pivots and poses)."""
+
+    def __init__(self, tf=None):
+        self.parts = []
+        self.tf = tf or (lambda x, y: (x, y))
+
+    def _pts(self, *xy):
+        out = []
+        for i in range(0, len(xy), 2):
+            x, y = self.tf(xy[i], xy[i + 1])
+            out += [num(x), num(y)]
+        return " ".join(out)
+
+    def M(self, x, y):
+        self.parts.append("M " + self._pts(x, y))
+        return self
+
+    def L(self, x, y):
+        self.parts.append("L " + self._pts(x, y))
+        return self
+
+    def C(self, x1, y1, x2, y2, x, y):
+        self.parts.append("C " + self._pts(x1, y1, x2, y2, x, y))
+        return self
+
+    def Q(self, x1, y1, x, y):
+        self.parts.append("Q " + self._pts(x1, y1, x, y))
+        return self
+
+    def Z(self):
+        self.parts.append("Z")
+        return self
+
+    def __str__(self):
+        return " ".join(self.parts)
+
+
+def offset(ox, oy):
+    return lambda x, y: (x - ox, y - oy)
+
+
+def ellipse(cx, cy, rx, ry, tf=None):
+    k = 0.5523
+    d = D(tf)
+    d.M(cx + rx, cy)
+    d.C(cx + rx, cy + k * ry, cx + k * rx, cy + ry, cx, cy + ry)
+    d.C(cx - k * rx, cy + ry, cx - rx, cy + k * ry, cx - rx, cy)
+    d.C(cx - rx, cy - k * ry, cx - k * rx, cy - ry, cx, cy - ry)
+    d.C(cx + k * rx, cy - ry, cx + rx, cy - k * ry, cx + rx, cy)
+    return str(d.Z())
+
+
+def circle(cx, cy, r, tf=None):
+    return ellipse(cx, cy, r, r, tf)
+
+
+def poly(pts, closed=True, tf=None):
+    d = D(tf)
+    d.M(*pts[0])
+    for p in pts[1:]:
+        d.L(*p)
+    if closed:
+        d.Z()
+    return str(d)
+
+
+def smooth(pts, closed=True, tf=None):
+    """Catmull-Rom spline through the points, as cubic Beziers."""
+    n = len(pts)
+    d = D(tf)
+    d.M(*pts[0])
+    last = n if closed else n - 1
+    for i in range(last):
+        p0 = pts[(i - 1) % n] if closed or i > 0 else pts[0]
+        p1 = pts[i % n]
+        p2 = pts[(i + 1) % n]
+        p3 = pts[(i + 2) % n] if closed or i + 2 < n else pts[-1]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        d.C(c1[0], c1[1], c2[0], c2[1], p2[0], p2[1])
+    if closed:
+        d.Z()
+    return str(d)
+
+
+def rrect(x, y, w, h, r, tf=None):
+    d = D(tf)
+    d.M(x + r, y).L(x + w - r, y).Q(x + w, y, x + w, y + r).L(x + w, y + h - r)
+    d.Q(x + w, y + h, x + w - r, y + h).L(x + r, y + h).Q(x, y + h, x, y + h - r)
+    d.L(x, y + r).Q(x, y, x + r, y).Z()
+    return str(d)
+
+
+def star_pts(cx, cy, r_out, r_in, n=5, rot=-90):
+    pts = []
+    for i in range(2 * n):
+        a = math.radians(rot + i * 180.0 / n)
+        r = r_out if i % 2 == 0 else r_in
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def ellipse_pts(cx, cy, rx, ry, n=40):
+    return [(cx + rx * math.cos(2 * math.pi * i / n), cy + ry * math.sin(2 * math.pi * i / n)) for i in range(n)]
+
+
+def clip_below(pts, a, b):
+    """Keeps the part of a convex polygon on or below the line a->b (y grows down)."""
+    def side(q):
+        return (b[0] - a[0]) * (q[1] - a[1]) - (b[1] - a[1]) * (q[0] - a[0])
+
+    out = []
+    n = len(pts)
+    for i in range(n):
+        p, q = pts[i], pts[(i + 1) % n]
+        sp, sq = side(p), side(q)
+        if sp >= 0:
+            out.append(p)
+        if (sp >= 0) != (sq >= 0):
+            t = sp / (sp - sq)
+            out.append((p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t))
+    return out
+
+
+def clip_convex(pts, window):
+    """Intersection of a polygon with a convex window given clockwise on screen."""
+    out = pts
+    n = len(window)
+    for i in range(n):
+        if not out:
+            break
+        out = clip_below(out, window[i], window[(i + 1) % n])
+    return out
+
+
+def rotate(p, deg, about=(0, 0)):
+    a = math.radians(deg)
+    x, y = p[0] - about[0], p[1] - about[1]
+    return (about[0] + x * math.cos(a) - y * math.sin(a), about[1] + x * math.sin(a) + y * math.cos(a))
+
+
+def ribbon(center, widths):
+    """A closed outline around a centre line with a width per point."""
+    left, right = [], []
+    n = len(center)
+    for i, (p, w) in enumerate(zip(center, widths)):
+        q0 = center[max(i - 1, 0)]
+        q1 = center[min(i + 1, n - 1)]
+        dx, dy = q1[0] - q0[0], q1[1] - q0[1]
+        ln = math.hypot(dx, dy) or 1
+        nx, ny = -dy / ln, dx / ln
+        left.append((p[0] + nx * w / 2, p[1] + ny * w / 2))
+        right.append((p[0] - nx * w / 2, p[1] - ny * w / 2))
+    return left + right[::-1]
+
+
+# ---------------------------------------------------------------- symbols
+
+def path(d, fill=None, stroke=None, width=None):
+    p = {"d": d}
+    if fill is not None:
+        p["fill"] = fill
+    if stroke is not None:
+        p["stroke"] = stroke
+        p["width"] = OUTLINE if width is None else width
+    return p
+
+
+def inked(d, fill, width=OUTLINE):
+    return path(d, fill, INK, width)
+
+
+def line(d, width=4, color=INK):
+    return path(d, None, color, width)
+
+
+def shape(sid, paths):
+    return {"id": sid, "type": "shape", "paths": paths}
+
+
+def key(frame, symbol=None, name=None, duration=None, tween=False, ease="", **tf):
+    k = {"frame": frame}
+    if duration is not None:
+        k["duration"] = duration
+    if symbol:
+        k["symbol"] = symbol
+        if name:
+            k["name"] = name
+    for f in ("x", "y", "sx", "sy", "rot", "alpha"):
+        if f in tf:
+            default = 1 if f in ("sx", "sy", "alpha") else 0
+            v = round(tf[f], 3)
+            if v != default:
+                k[f] = v
+    if "color" in tf and tf["color"] is not None:
+        k["color"] = [round(c, 3) for c in tf["color"]]
+    if tween and symbol:
+        k["tween"] = True
+        if ease:
+            k["ease"] = ease
+    return k
+
+
+def clip(cid, frames, layers, labels=None, stops=None, kind="clip"):
+    c = {"id": cid, "type": kind}
+    if kind == "clip":
+        c["frames"] = frames
+        if labels:
+            c["labels"] = labels
+        if stops:
+            c["stops"] = sorted(set(stops))
+    c["layers"] = [{"name": n, "keys": ks} for n, ks in layers]
+    return c
+
+
+def text(tid, s, size, color, outline=INK, outline_width=8, width=100, height=100, align="center"):
+    return {"id": tid, "type": "text", "text": s, "font": "Comic Neue", "size": size, "bold": True,
+            "color": color, "outline": outline, "outlineWidth": outline_width, "align": align,
+            "width": width, "height": height, "multiline": False, "editable": False, "maxChars": 0}
+
+
+class Segments:
+    """Lays labelled segments end to end on a timeline and records how each ends."""
+
+    def __init__(self, first=1):
+        self.next = first
+        self.labels = {}
+        self.ends = {}
+
+    def add(self, label, length, mode):
+        start = self.next
+        self.labels[label] = start
+        self.ends[label] = [start, start + length - 1, mode]
+        self.next = start + length
+        return start
+
+    @property
+    def total(self):
+        return self.next - 1
+
+    def holds(self):
+        return [e for s, e, m in self.ends.values() if m == "hold"]
+
+
+# ---------------------------------------------------------------- skin tones
+
+# Hand frames 1..14: human tones first, then fantasy colours.
+TONES = [
+    "#f7cba6",  # 1 fair peach
+    "#e3a877",  # 2 light tan
+    "#b9794b",  # 3 warm brown
+    "#7c4a2b",  # 4 deep brown
+    "#7fc45a",  # 5 green
+    "#ffd34d",  # 6 cartoon yellow
+    "#5aa8e6",  # 7 blue
+    "#ffe1cf",  # 8 very fair
+    "#c9955f",  # 9 olive
+    "#a3a6ab",  # 10 grey
+    "#a47ad6",  # 11 purple
+    "#57311c",  # 12 ebony
+    "#d9895a",  # 13 copper
+    "#6f7f8c",  # 14 slate
+]
+
+
+def tone_set(base):
+    return {
+        "base": base,
+        "shade": mix(base, "#5a2a14", 0.28),
+        "light": mix(base, "#ffffff", 0.42),
+        "crease": mix(base, INK, 0.5),
+        "nail": mix(base, "#fff1ec", 0.62),
+    }
+
+
+# ---------------------------------------------------------------- the thumb (DedoMC)
+
+THUMB_OUTLINE = "M -35 44 L -36 -114 C -36 -134 -20 -150 1 -150 C 22 -150 37 -135 37 -114 C 38 -80 39 -40 36 44 Z"
+
+
+def thumb_shape(i, base):
+    t = tone_set(base)
+    return shape("dedo_%02d" % i, [
+        path(THUMB_OUTLINE, t["base"]),
+        path("M -31 44 L -32 -112 C -32 -128 -25 -139 -14 -145 C -20 -132 -23 -120 -23 -106 L -22 44 Z", t["shade"]),
+        path(ellipse(25, -116, 4.5, 12), t["light"]),
+        path(circle(27, -97, 2.2), t["light"]),
+        inked("M -36 -98 C -37 -122 -27 -141 -10 -148 C -13 -140 -18 -130 -22 -120 C -25 -112 -27 -104 -28 -98 "
+              "Q -32 -95 -36 -98 Z", t["nail"], 3),
+        line("M -30 -108 C -29 -122 -23 -134 -15 -141", 2.5, "#ffffff"),
+        line("M 15 -47 Q 25 -51 35 -46", 2.5, t["crease"]),
+        line("M 19 -39 Q 27 -42 35 -38", 2.5, t["crease"]),
+        line(THUMB_OUTLINE, OUTLINE),
+    ])
+
+
+def arm_shape(i, base):
+    t = tone_set(base)
+    fist = ("M -50 -14 C -44 -32 -22 -40 6 -40 C 30 -40 50 -38 60 -28 Q 72 -17 63 -5 Q 71 7 62 19 "
+            "Q 69 30 60 41 Q 65 55 52 63 L 30 70 L -34 68 C -50 56 -58 20 -50 -14 Z")
+    forearm = "M -42 50 C -52 150 -72 260 -96 420 L 14 420 C 22 260 28 150 32 50 Z"
+    return shape("brazo_%02d" % i, [
+        inked(forearm, t["base"]),
+        path("M -36 60 C -46 160 -62 260 -84 420 L -60 420 C -42 260 -30 160 -22 60 Z", t["shade"]),
+        path(fist, t["base"]),
+        path("M -46 10 C -48 36 -44 56 -32 66 L 10 68 C -14 56 -30 36 -30 8 Z", t["shade"]),
+        path(ellipse(-22, -24, 13, 5), t["light"]),
+        path(ellipse(50, -22, 5, 3), t["light"]),
+        line("M 62 -5 Q 50 -3 38 -6", 3),
+        line("M 62 19 Q 50 21 36 17", 3),
+        line("M 60 41 Q 48 44 34 40", 3),
+        line("M 2 -40 Q 8 -30 20 -28 Q 36 -27 52 -34", 2.5, t["crease"]),
+        line(fist, OUTLINE),
+    ])
+
+
+def thumb_symbols():
+    syms = []
+    for i, base in enumerate(TONES, 1):
+        syms.append(thumb_shape(i, base))
+        syms.append(arm_shape(i, base))
+    frames = len(TONES)
+    syms.append(clip("DedoMC", frames, [("thumb", [key(i, "dedo_%02d" % i) for i in range(1, frames + 1)])],
+                     stops=list(range(1, frames + 1))))
+    syms.append(clip("BrazoMC", frames, [("arm", [key(i, "brazo_%02d" % i) for i in range(1, frames + 1)])],
+                     stops=list(range(1, frames + 1))))
+    return syms
+
+
+# ---------------------------------------------------------------- the face (CarasMC)
+
+EYE_L = (-8, -92)
+EYE_R = (17, -92)
+MOUTH = (7, -66)
+EYE_RX, EYE_RY = 10.5, 13.5
+PUPIL = "#1d1410"
+MOUTH_IN = "#6e1b1b"
+TONGUE = "#ef6f78"
+BLUSH = "#ff5f5f55"
+SWEAT = "#8fd8ff"
+
+
+def eye_open(c, pdx=2, pdy=0, pr=5.5, lid=None, low=None, ry=EYE_RY, glints=1):
+    """An open eye; `lid` cuts the top along a line (two x offsets' y values)."""
+    cx, cy = c
+    e = ellipse_pts(cx, cy, EYE_RX, ry, 44)
+    if lid:
+        a, b = (cx - EYE_RX - 2, cy + lid[0]), (cx + EYE_RX + 2, cy + lid[1])
+        e = clip_below(e, a, b)
+    if low is not None:
+        a, b = (cx + EYE_RX + 2, cy + low[1]), (cx - EYE_RX - 2, cy + low[0])
+        e = clip_below(e, a, b)
+    out = [inked(poly(e), WHITE, 3)]
+    pupil = clip_convex(ellipse_pts(cx + pdx, cy + pdy, pr, pr * 1.08, 28), e) if e else []
+    if len(pupil) > 2:
+        out.append(path(poly(pupil), PUPIL))
+        g = (cx + pdx - pr * 0.35, cy + pdy - pr * 0.4)
+        if inside(g, e):
+            out.append(path(circle(g[0], g[1], max(1.4, pr * 0.3)), WHITE))
+        if glints > 1:
+            g2 = (cx + pdx + pr * 0.35, cy + pdy + pr * 0.35)
+            out.append(path(circle(g2[0], g2[1], 1.1), WHITE))
+    if lid:
+        # The lid is the chord where the cut meets the eye's outline.
+        a, b = (cx - EYE_RX - 2, cy + lid[0]), (cx + EYE_RX + 2, cy + lid[1])
+        on = [q for q in e if abs((b[0] - a[0]) * (q[1] - a[1]) - (b[1] - a[1]) * (q[0] - a[0])) < 1e-6]
+        if len(on) >= 2:
+            on.sort()
+            out.append(line(poly([on[0], on[-1]], False), 5))
+    return out
+
+
+def inside(p, polygon):
+    n = len(polygon)
+    sign = 0
+    for i in range(n):
+        a, b = polygon[i], polygon[(i + 1) % n]
+        s = (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0])
+        if s != 0:
+            if sign == 0:
+                sign = 1 if s > 0 else -1
+            elif (s > 0) != (sign > 0):
+                return False
+    return True
+
+
+def eye_happy(c, thick=4.5):
+    cx, cy = c
+    return [line("M %s %s Q %s %s %s %s" % (num(cx - 9), num(cy + 3), num(cx), num(cy - 11), num(cx + 9), num(cy + 3)), thick)]
+
+
+def eye_shut(c):
+    cx, cy = c
+    return [line("M %s %s Q %s %s %s %s" % (num(cx - 10), num(cy + 1), num(cx), num(cy + 5), num(cx + 10), num(cy + 1)), 4)]
+
+
+def eye_squeeze(c, right):
+    cx, cy = c
+    s = -1 if right else 1
+    return [line(poly([(cx - 8 * s, cy - 8), (cx + 7 * s, cy), (cx - 8 * s, cy + 8)], False), 4.5)]
+
+
+def brow(c, tilt=0.0, dy=0.0, right=False, arch=0.0, width=5):
+    """tilt > 0 lowers the inner end (angry); < 0 raises it (worried)."""
+    cx, cy = c[0], -112 + dy
+    inner = 1 if not right else -1
+    x0, x1 = cx - 9 * inner, cx + 9 * inner
+    y0, y1 = cy - tilt, cy + tilt
+    mx, my = (x0 + x1) / 2, (y0 + y1) / 2 - 3 - arch
+    return [line("M %s %s Q %s %s %s %s" % (num(x0), num(y0), num(mx), num(my), num(x1), num(y1)), width)]
+
+
+def brows(tilt=0.0, dy=0.0, arch_l=0.0, arch_r=0.0, dy_r=None):
+    return brow(EYE_L, tilt, dy, False, arch_l) + brow((EYE_R[0] + 1, EYE_R[1]), tilt, dy if dy_r is None else dy_r, True, arch_r)
+
+
+def m_smile(w=10, h=5, dx=0, dy=0):
+    x, y = MOUTH[0] + dx, MOUTH[1] + dy
+    return [line("M %s %s Q %s %s %s %s" % (num(x - w), num(y), num(x), num(y + 2 * h), num(x + w), num(y)), 4.5)]
+
+
+def m_frown(w=10, h=5, dx=0, dy=0):
+    x, y = MOUTH[0] + dx, MOUTH[1] + dy + h
+    return [line("M %s %s Q %s %s %s %s" % (num(x - w), num(y), num(x), num(y - 2 * h), num(x + w), num(y)), 4.5)]
+
+
+def m_flat(w=9, tilt=0, dx=0, dy=0):
+    x, y = MOUTH[0] + dx, MOUTH[1] + dy
+    return [line(poly([(x - w, y - tilt), (x + w, y + tilt)], False), 4.5)]
+
+
+def m_wavy(w=11, amp=2.5, dx=0, dy=0):
+    x, y = MOUTH[0] + dx, MOUTH[1] + dy
+    d = D().M(x - w, y)
+    step = w / 2
+    for i in range(4):
+        s = -amp if i % 2 == 0 else amp
+        d.Q(x - w + step * (i + 0.5), y + s, x - w + step * (i + 1), y)
+    return [line(str(d), 4)]
+
+
+def m_open(w=13, h=10, dx=0, dy=0, tongue=True, teeth=False, top=0.0):
+    """An open mouth: a flat-topped D (top > 0 rounds the top too)."""
+    x, y = MOUTH[0] + dx, MOUTH[1] + dy
+    pts = []
+    n = 26
+    for i in range(n + 1):
+        a = math.pi * i / n
+        pts.append((x + w * math.cos(a), y + h * math.sin(a)))
+    if top > 0:
+        for i in range(1, n):
+            a = math.pi + math.pi * i / n
+            pts.append((x + w * math.cos(a), y + top * math.sin(a)))
+    out = [inked(poly(pts), MOUTH_IN, 3.5)]
+    if tongue:
+        t = clip_convex(ellipse_pts(x + w * 0.15, y + h * 0.95, w * 0.55, h * 0.5, 28), pts)
+        if len(t) > 2:
+            out.append(path(poly(t), TONGUE))
+    if teeth:
+        band = clip_convex(pts, [(x - w - 2, y - top - 2), (x + w + 2, y - top - 2), (x + w + 2, y + h * 0.32), (x - w - 2, y + h * 0.32)])
+        if len(band) > 2:
+            out.append(path(poly(band), WHITE))
+    out.append(line(poly(pts), 3.5))
+    return out
+
+
+def m_oval(rx=6, ry=7, dx=0, dy=0):
+    x, y = MOUTH[0] + dx, MOUTH[1] + dy
+    return [inked(ellipse(x, y, rx, ry), MOUTH_IN, 3.5)]
+
+
+def m_teeth(w=24, h=12, dx=0, dy=0):
+    x, y = MOUTH[0] + dx - w / 2, MOUTH[1] + dy - h / 2
+    out = [inked(rrect(x, y, w, h, 4.5), WHITE, 3.5)]
+    out.append(line("M %s %s L %s %s" % (num(x + 2), num(y + h / 2), num(x + w - 2), num(y + h / 2)), 2.5))
+    for i in range(1, 4):
+        xx = x + w * i / 4
+        out.append(line("M %s %s L %s %s" % (num(xx), num(y + 1.5), num(xx), num(y + h - 1.5)), 2.5))
+    return out
+
+
+def m_smirk(dx=0, dy=0):
+    x, y = MOUTH[0] + dx, MOUTH[1] + dy
+    return [line("M %s %s Q %s %s %s %s" % (num(x - 11), num(y + 2), num(x + 3), num(y + 6), num(x + 13), num(y - 5)), 4.5),
+            line("M %s %s Q %s %s %s %s" % (num(x + 11), num(y - 8), num(x + 14), num(y - 6), num(x + 14), num(y - 3)), 3)]
+
+
+def blush():
+    return [path(ellipse(-12, -72, 7, 4), BLUSH), path(ellipse(27, -72, 6, 4), BLUSH)]
+
+
+def sweat(x, y, s=1.0):
+    return [inked("M %s %s Q %s %s %s %s Q %s %s %s %s Z" % (
+        num(x), num(y - 9 * s), num(x + 6 * s), num(y + 1 * s), num(x), num(y + 3 * s),
+        num(x - 6 * s), num(y + 1 * s), num(x), num(y - 9 * s)), SWEAT, 2.5)]
+
+
+def face(sid, *parts):
+    paths = []
+    for p in parts:
+        paths += p
+    return shape(sid, paths)
+
+
+def face_symbols():
+    L, R = EYE_L, EYE_R
+    syms = []
+    add = syms.append
+
+    def both(fn, **kw):
+        return fn(L, **kw) + fn(R, **kw)
+
+    # Neutral: the round intro and the exchange's resting face.
+    add(face("face_neutral", both(eye_open), brows(), m_smile(8, 3)))
+    add(face("face_blink", both(eye_shut), brows(), m_smile(8, 3)))
+    add(face("face_idle", both(eye_open, pdx=3, pdy=1, lid=(-6, -6)), brows(dy=-1), m_smile(10, 4)))
+    add(face("face_idle_blink", both(eye_shut), brows(dy=-1), m_smile(10, 4)))
+    angry_l = dict(lid=(-9, -3))
+    angry_r = dict(lid=(-3, -9))
+    add(face("face_ataca_a", eye_open(L, pdx=4, pdy=1, pr=5, **angry_l), eye_open(R, pdx=4, pdy=1, pr=5, **angry_r),
+             brows(tilt=4, dy=1), m_teeth(24, 12)))
+    add(face("face_ataca_b", eye_open(L, pdx=4, pdy=2, pr=5, lid=(-7, -1)), eye_open(R, pdx=4, pdy=2, pr=5, lid=(-1, -7)),
+             brows(tilt=5, dy=2.5), m_teeth(26, 11, dy=1)))
+    add(face("face_ataca2_a", eye_open(L, pdx=4, pr=5, **angry_l), eye_open(R, pdx=4, pr=5, **angry_r),
+             brows(tilt=5, dy=0), m_open(12, 13, dx=2, dy=-3, teeth=True, top=3)))
+    add(face("face_ataca2_b", eye_open(L, pdx=4, pr=5, lid=(-8, -1)), eye_open(R, pdx=4, pr=5, lid=(-1, -8)),
+             brows(tilt=6, dy=1.5), m_open(13, 15, dx=2, dy=-3, teeth=True, top=4)))
+    add(face("face_golpeado_a", eye_squeeze(L, False), eye_squeeze(R, True), brows(tilt=-4, dy=2),
+             m_open(11, 7, dy=-1, tongue=False, teeth=True, top=5)))
+    add(face("face_golpeado_b", eye_squeeze(L, False), eye_squeeze(R, True), brows(tilt=-5, dy=3),
+             m_open(12, 9, dy=-2, tongue=False, teeth=True, top=6)))
+    add(face("face_canchero_a", eye_open(L, pdx=4, pdy=1, lid=(-3, -3)), eye_open(R, pdx=4, pdy=1, lid=(-4, -2)),
+             brows(dy=2), m_smirk()))
+    add(face("face_canchero_b", eye_open(L, pdx=4, pdy=1, lid=(-3, -3)), eye_open(R, pdx=4, pdy=1, lid=(-5, -4)),
+             brow(L, 1, 2), brow((R[0] + 1, R[1]), -3, -5, True, arch=3), m_smirk()))
+    add(face("face_gana1", both(eye_happy), brows(dy=-3, arch_l=1, arch_r=1), blush(), m_open(14, 11)))
+    add(face("face_gana2_a", both(eye_open, pdx=1, pr=6.5, ry=14.5, glints=2), brows(dy=-4, arch_l=2, arch_r=2), blush(),
+             m_open(15, 10, teeth=True)))
+    add(face("face_gana2_b", both(eye_open, pdx=1, pdy=-1, pr=6.5, ry=14.5, glints=2), brows(dy=-5, arch_l=2, arch_r=2),
+             blush(), m_open(15, 11, teeth=True)))
+    add(face("face_gana3_a", both(eye_happy, thick=5.5), brows(dy=-4, tilt=-1), blush(), m_open(15, 14, dy=-2)))
+    add(face("face_gana3_b", both(eye_happy, thick=5.5), brows(dy=-5, tilt=-1), blush(), m_open(13, 8, dy=-1)))
+    sad_l = dict(lid=(-2, -9))
+    sad_r = dict(lid=(-9, -2))
+    add(face("face_pierde", eye_open(L, pdx=1, pdy=4, **sad_l), eye_open(R, pdx=1, pdy=4, **sad_r),
+             brows(tilt=-5, dy=2), m_frown(10, 5, dy=2)))
+    add(face("face_pierde_b", eye_open(L, pdx=1, pdy=5, lid=(-1, -8)), eye_open(R, pdx=1, pdy=5, lid=(-8, -1)),
+             brows(tilt=-6, dy=3), m_frown(11, 5, dy=3)))
+    add(face("face_adelante", both(eye_open, pdx=0, pdy=0), brows(), m_smile(9, 4, dx=-2)))
+    add(face("face_adelante_blink", both(eye_shut), brows(), m_smile(9, 4, dx=-2)))
+    add(face("face_adelante2", both(eye_open, pdx=0, pdy=0, pr=5, ry=14.5), brows(dy=-4, arch_l=2, arch_r=2),
+             m_oval(5, 6, dx=-2)))
+    add(face("face_adelante2_blink", both(eye_shut), brows(dy=-4, arch_l=2, arch_r=2), m_oval(5, 6, dx=-2)))
+    add(face("face_abajo", both(eye_open, pdx=1, pdy=6, lid=(-5, -5)), brows(dy=2), m_flat(6, 1, dy=2)))
+    add(face("face_abajo_blink", both(eye_shut), brows(dy=2), m_flat(6, 1, dy=2)))
+    add(face("face_aburre", both(eye_open, pdx=2, pdy=4, lid=(0, 0)), brows(dy=3), m_flat(8, -1.5)))
+    add(face("face_aburre_yawn", both(eye_shut), brows(dy=-2, tilt=-2), m_oval(8, 11, dy=1)))
+    add(face("face_preocupa_a", both(eye_open, pdx=-2, pr=4, ry=14.5), brows(tilt=-6, dy=-1), m_wavy()))
+    add(face("face_preocupa_b", both(eye_open, pdx=4, pr=4, ry=14.5), brows(tilt=-6, dy=-2), m_wavy(amp=3)))
+
+    # Small pieces that move over the faces.
+    add(shape("fx_sweat", sweat(0, 0)))
+    add(shape("fx_tear", [inked("M 0 -7 Q 5 1 0 4 Q -5 1 0 -7 Z", SWEAT, 2.5)]))
+    add(shape("fx_twinkle", [inked(poly(star_pts(0, 0, 8, 2.8, 4)), "#fff6b0", 2)]))
+    add(shape("fx_sparkle", [inked(poly(star_pts(0, 0, 7, 3, 5)), "#ffd23f", 2)]))
+    add(shape("fx_zz", [line("M -5 -5 L 5 -5 L -5 5 L 5 5", 3)]))
+
+    seg = Segments(2)
+    lay_face, lay_fx, lay_fx2 = [], [], []
+
+    def fk(frame, sym, **kw):
+        lay_face.append(key(frame, sym, "face", **kw))
+
+    def blank(layer, frame):
+        if layer and layer[-1]["frame"] < frame:
+            layer.append(key(frame))
+
+    def add_segment(label, length, mode):
+        # Effects of the previous segment end where this one begins.
+        start = seg.add(label, length, mode)
+        blank(lay_fx, start)
+        blank(lay_fx2, start)
+        return start
+
+    # Frame 1: neutral, held.
+    fk(1, "face_neutral")
+
+    s = add_segment("Idle", 40, "loop")
+    fk(s, "face_idle", duration=28)
+    fk(s + 28, "face_idle_blink", duration=3)
+    fk(s + 31, "face_idle")
+
+    s = add_segment("Ataca", 12, "loop")
+    for i in range(0, 12, 3):
+        fk(s + i, "face_ataca_a" if i % 6 == 0 else "face_ataca_b", duration=3, x=0.8 if i % 6 else 0)
+
+    s = add_segment("Ataca2", 12, "loop")
+    for i in range(0, 12, 3):
+        fk(s + i, "face_ataca2_a" if i % 6 == 0 else "face_ataca2_b", duration=3)
+
+    s = add_segment("EsGolpeado", 12, "loop")
+    for i in range(0, 12, 2):
+        fk(s + i, "face_golpeado_a" if i % 4 == 0 else "face_golpeado_b", duration=2, x=-0.8 if i % 4 else 0.8)
+    lay_fx.append(key(s, "fx_sweat", "sweat", x=36, y=-114, tween=True, ease="in"))
+    lay_fx.append(key(s + 11, "fx_sweat", "sweat", x=42, y=-96, alpha=0.2))
+    lay_fx2.append(key(s, "fx_sweat", "sweat2", x=-30, y=-118, sx=-0.8, sy=0.8, tween=True, ease="in"))
+    lay_fx2.append(key(s + 11, "fx_sweat", "sweat2", x=-38, y=-100, sx=-0.8, sy=0.8, alpha=0.2))
+
+    s = add_segment("Canchero", 24, "hold")
+    fk(s, "face_canchero_a", duration=6)
+    fk(s + 6, "face_canchero_b")
+    lay_fx.append(key(s + 6, "fx_twinkle", "twinkle", x=22, y=-72, sx=0.2, sy=0.2, tween=True, ease="out"))
+    lay_fx.append(key(s + 11, "fx_twinkle", "twinkle", x=22, y=-72, sx=1.1, sy=1.1, rot=45, tween=True))
+    lay_fx.append(key(s + 17, "fx_twinkle", "twinkle", x=22, y=-72, sx=0.1, sy=0.1, rot=90, alpha=0))
+    lay_fx.append(key(s + 18))
+
+    s = add_segment("Gana1", 24, "loop")
+    fk(s, "face_gana1", tween=True, ease="inout")
+    fk(s + 12, "face_gana1", y=-2.5, tween=True, ease="inout")
+    fk(s + 23, "face_gana1")
+
+    s = add_segment("Gana2", 24, "loop")
+    fk(s, "face_gana2_a", duration=12)
+    fk(s + 12, "face_gana2_b")
+    lay_fx.append(key(s, "fx_sparkle", "sparkle", x=40, y=-112, sx=0.3, sy=0.3, tween=True, ease="out"))
+    lay_fx.append(key(s + 8, "fx_sparkle", "sparkle", x=44, y=-118, sx=1.1, sy=1.1, rot=40, tween=True, ease="in"))
+    lay_fx.append(key(s + 16, "fx_sparkle", "sparkle", x=46, y=-122, sx=0.2, sy=0.2, rot=80))
+    lay_fx.append(key(s + 17))
+    lay_fx2.append(key(s + 8, "fx_sparkle", "sparkle2", x=-28, y=-110, sx=0.3, sy=0.3, tween=True, ease="out"))
+    lay_fx2.append(key(s + 16, "fx_sparkle", "sparkle2", x=-32, y=-116, sx=0.9, sy=0.9, rot=-40, tween=True, ease="in"))
+    lay_fx2.append(key(s + 23, "fx_sparkle", "sparkle2", x=-34, y=-120, sx=0.2, sy=0.2, rot=-80))
+
+    s = add_segment("Gana3", 16, "loop")
+    for i in range(0, 16, 4):
+        fk(s + i, "face_gana3_a" if i % 8 == 0 else "face_gana3_b", duration=4, y=-1.5 if i % 8 == 0 else 0)
+
+    s = add_segment("Pierde", 36, "loop")
+    fk(s, "face_pierde", duration=18)
+    fk(s + 18, "face_pierde_b")
+    lay_fx.append(key(s + 4, "fx_tear", "tear", x=-14, y=-82, sx=0.4, sy=0.4, tween=True, ease="out"))
+    lay_fx.append(key(s + 10, "fx_tear", "tear", x=-15, y=-78, tween=True, ease="in"))
+    lay_fx.append(key(s + 30, "fx_tear", "tear", x=-17, y=-50, alpha=0))
+    lay_fx.append(key(s + 31))
+
+    s = add_segment("MiraAdelante", 40, "loop")
+    fk(s, "face_adelante", duration=30)
+    fk(s + 30, "face_adelante_blink", duration=3)
+    fk(s + 33, "face_adelante")
+
+    s = add_segment("MiraAdelante2", 40, "loop")
+    fk(s, "face_adelante2", duration=20)
+    fk(s + 20, "face_adelante2_blink", duration=3)
+    fk(s + 23, "face_adelante2")
+
+    s = add_segment("MiraAbajo", 36, "loop")
+    fk(s, "face_abajo", duration=26)
+    fk(s + 26, "face_abajo_blink", duration=3)
+    fk(s + 29, "face_abajo")
+
+    s = add_segment("SeAburre", 60, "loop")
+    fk(s, "face_aburre", duration=26)
+    fk(s + 26, "face_aburre_yawn", duration=16)
+    fk(s + 42, "face_aburre")
+    lay_fx.append(key(s + 28, "fx_zz", "zz", x=36, y=-118, sx=0.4, sy=0.4, tween=True, ease="out"))
+    lay_fx.append(key(s + 40, "fx_zz", "zz", x=48, y=-136, sx=1.1, sy=1.1, rot=-15, alpha=0))
+    lay_fx.append(key(s + 41))
+
+    s = add_segment("SePreocupa", 24, "loop")
+    fk(s, "face_preocupa_a", duration=6)
+    fk(s + 6, "face_preocupa_b", duration=6)
+    fk(s + 12, "face_preocupa_a", duration=6)
+    fk(s + 18, "face_preocupa_b")
+    lay_fx.append(key(s, "fx_sweat", "sweat", x=36, y=-112, tween=True, ease="in"))
+    lay_fx.append(key(s + 22, "fx_sweat", "sweat", x=40, y=-90, alpha=0))
+    lay_fx.append(key(s + 23))
+
+    for layer in (lay_fx, lay_fx2):
+        layer[:] = [k for i, k in enumerate(layer) if i + 1 == len(layer) or layer[i + 1]["frame"] != k["frame"]]
+    total = seg.total
+    syms.append(clip("CarasMC", total, [("face", lay_face), ("fx", lay_fx), ("fx2", lay_fx2)],
+                     labels=seg.labels, stops=[1] + seg.holds()))
+    return syms, seg.ends
+
+
+# ---------------------------------------------------------------- the cable (CableMC)
+
+PLUG_AT = (-46, -70)   # centre of the plug at rest
+CABLE_END = (-96, 260)
+
+
+def plug_shape(sid, lit):
+    p = [
+        inked(rrect(-13, -9, 20, 18, 4), "#4b515c", 3.5),
+        path(rrect(-11, -7, 5, 14, 2), "#6b7380"),
+        line("M -2 -6 L -2 6", 2.5, "#353a42"),
+        line("M 2 -6 L 2 6", 2.5, "#353a42"),
+        inked(rrect(7, -6, 6, 12, 2), "#c9ced6", 2.5),
+        inked(circle(-8, -12, 3.2), "#6dff86" if lit else "#5e646e", 2),
+    ]
+    return shape(sid, p)
+
+
+def cable_path(start, tail_dir):
+    sx, sy = start
+    ex, ey = CABLE_END
+    c1 = (sx + tail_dir[0] * 26, sy + tail_dir[1] * 26)
+    c2 = (ex + 8, ey - 170)
+    d = "M %s %s C %s %s %s %s %s %s" % (num(sx), num(sy), num(c1[0]), num(c1[1]), num(c2[0]), num(c2[1]), num(ex), num(ey))
+    return [line(d, 10, INK), line(d, 5, "#454b56")]
+
+
+def cable_symbols():
+    syms = [plug_shape("plug_on", True), plug_shape("plug_off", False)]
+    syms.append(shape("spark_burst", [inked(poly(star_pts(0, 0, 15, 6, 7)), "#fff27a", 2.5),
+                                      path(circle(0, 0, 4), WHITE)]))
+    syms.append(shape("smoke_puff", [inked(circle(0, 0, 8), "#d8d8d8cc", 2.5), path(circle(-2, -2, 3), "#ffffffaa")]))
+    # Plug path after it pops out: (frame, dx, dy, rot).
+    track = [(1, 0, 0, 0), (3, -8, -3, -12), (6, -26, -14, -40), (10, -40, 4, -95),
+             (15, -44, 48, -160), (19, -40, 40, -175), (23, -42, 46, -166)]
+    frames = 23
+    plug_keys, cable_keys = [], []
+
+    def at(f):
+        for (f0, *a), (f1, *b) in zip(track, track[1:]):
+            if f0 <= f <= f1:
+                t = (f - f0) / (f1 - f0)
+                t = t * t * (3 - 2 * t)
+                return [x + (y - x) * t for x, y in zip(a, b)]
+        return track[-1][1:]
+
+    for f in range(1, frames + 1):
+        dx, dy, rot = at(f)
+        cx, cy = PLUG_AT[0] + dx, PLUG_AT[1] + dy
+        rear = rotate((cx - 13, cy), rot, (cx, cy))
+        tail = rotate((-1, 0), rot)
+        sid = "cable_%02d" % f
+        syms.append(shape(sid, cable_path(rear, tail)))
+        cable_keys.append(key(f, sid, "wire"))
+        plug_keys.append(key(f, "plug_on" if f == 1 else "plug_off", "plug", x=cx, y=cy, rot=rot))
+    sparks = [key(1), key(3, "spark_burst", "spark", x=-36, y=-72, sx=0.4, sy=0.4, tween=True, ease="out"),
+              key(6, "spark_burst", "spark", x=-40, y=-74, sx=1.3, sy=1.3, rot=25, tween=True),
+              key(9, "spark_burst", "spark", x=-42, y=-76, sx=0.7, sy=0.7, rot=50, alpha=0.7, tween=True),
+              key(11, "spark_burst", "spark", x=-42, y=-78, sx=0.2, sy=0.2, rot=70, alpha=0), key(12)]
+    smoke = [key(1), key(7, "smoke_puff", "smoke", x=-38, y=-80, sx=0.5, sy=0.5, tween=True, ease="out"),
+             key(22, "smoke_puff", "smoke", x=-52, y=-118, sx=1.6, sy=1.6, alpha=0), key(23)]
+    syms.append(clip("CableMC", frames, [("wire", cable_keys), ("plug", plug_keys), ("spark", sparks), ("smoke", smoke)],
+                     stops=[1, frames]))
+    return syms
+
+
+# ---------------------------------------------------------------- costumes (SombreroMC)
+
+RED, RED_D, RED_L = "#e23b2e", "#a8261c", "#ff7d6b"
+BLUE, BLUE_D, BLUE_L = "#2f6fd6", "#1d4a9c", "#74a7ff"
+GREEN, GREEN_D = "#34a853", "#1f7a38"
+STEEL, STEEL_D, STEEL_L = "#a3aeba", "#66727f", "#e1e7ee"
+PURPLE, PURPLE_D = "#6b3fc0", "#472a88"
+GOLD, GOLD_D = "#ffd23f", "#e89a16"
+
+
+def tails(root, angles, lengths, width, phase, amp, color, dark):
+    """Two cloth tails from a knot, waving with `phase` (radians)."""
+    out = []
+    for k, (a0, ln) in enumerate(zip(angles, lengths)):
+        pts, ws = [], []
+        n = 7
+        for i in range(n + 1):
+            t = i / n
+            a = math.radians(a0 + amp * t * math.sin(phase + t * 3.2 + k * 1.3))
+            if i == 0:
+                p = root
+            else:
+                p = (pts[-1][0] + math.cos(a) * ln / n, pts[-1][1] + math.sin(a) * ln / n)
+            pts.append(p)
+            ws.append(width * (1 - 0.55 * t))
+        outline = ribbon(pts, ws)
+        tip = pts[-1]
+        # A notched tip: two points either side of the centre line.
+        half = len(outline) // 2
+        notched = outline[:half] + [(tip[0] + (pts[-2][0] - tip[0]) * 0.35, tip[1] + (pts[-2][1] - tip[1]) * 0.35)] + outline[half:]
+        out.append(inked(poly(notched), color if k == 0 else dark, 3.5))
+    return out
+
+
+def thumbo_shape():
+    hair = "M -30 -128 L -40 -150 L -19 -148 L -12 -174 L 3 -153 L 19 -172 L 22 -149 L 42 -154 L 35 -126 Z"
+    band = "M -39 -116 Q 0 -106 39 -118 L 34 -134 Q 0 -124 -34 -133 Z"
+    p = [inked(hair, "#3b2417", 4)]
+    p.append(line("M -20 -146 L -14 -160", 2.5, "#6a4a36"))
+    p.append(line("M 8 -150 L 15 -160", 2.5, "#6a4a36"))
+    p += tails((-38, -125), [196, 160], [38, 34], 13, 0.6, 26, RED, RED_D)
+    p.append(inked(band, RED))
+    p.append(path("M -38 -120 Q 0 -110 38 -122 L 38 -118 Q 0 -106 -38 -116 Z", RED_D))
+    p.append(line("M -30 -129 Q 0 -121 30 -130", 2.5, RED_L))
+    p.append(inked(ellipse(-38, -125, 7, 8), RED_D, 3.5))
+    p.append(inked(poly(star_pts(16, -121, 7, 3, 5, -96)), WHITE, 2.5))
+    p.append(line(band, OUTLINE))
+    return shape("costume_thumbo", p)
+
+
+def pollex_shape():
+    dome = "M -40 -110 C -43 -140 -22 -161 2 -161 C 28 -161 43 -141 40 -114 Q 0 -103 -40 -110 Z"
+    p = [inked(dome, BLUE)]
+    p.append(path("M -36 -112 C -39 -134 -26 -152 -10 -158 C -20 -146 -26 -130 -26 -110 Z", BLUE_D))
+    p.append(line("M 2 -161 Q -4 -136 -6 -107", 2.5, BLUE_D))
+    p.append(inked(ellipse(2, -161, 6, 3.5), BLUE_L, 3))
+    p.append(inked("M 26 -116 C 46 -125 68 -123 77 -112 C 66 -102 44 -105 24 -107 Z", BLUE_D))
+    p.append(line("M 32 -113 C 48 -118 62 -117 70 -112", 2.5, BLUE_L))
+    # Goggles pushed up on the crown.
+    p.append(inked("M -41 -124 Q 0 -136 41 -128 L 41 -137 Q 0 -146 -41 -133 Z", "#3f434b", 3))
+    for cx, cy in ((-4, -139), (20, -139)):
+        p.append(inked(ellipse(cx, cy, 10.5, 9.5), "#8c949e", 3.5))
+        p.append(inked(ellipse(cx, cy, 6.8, 6), "#ffb13d", 2.5))
+        p.append(path(ellipse(cx - 2.5, cy - 2, 2.2, 1.6), WHITE))
+    p.append(line("M 6 -140 L 10 -140", 3.5))
+    p.append(line(dome, OUTLINE))
+    return shape("costume_pollex", p)
+
+
+def bandana_shape():
+    dome = "M -41 -110 C -44 -141 -23 -161 2 -161 C 28 -161 43 -142 40 -114 Q 0 -101 -41 -110 Z"
+    p = [inked(dome, GREEN)]
+    p.append(path("M -41 -110 Q 0 -101 40 -114 L 40 -123 Q 0 -110 -41 -120 Z", GREEN_D))
+    for x, y, r in ((-20, -146, 4), (4, -152, 3.5), (24, -142, 4), (-28, -128, 3.5), (-4, -134, 4.5), (18, -127, 3.5),
+                    (32, -130, 2.5), (-12, -156, 2.5)):
+        p.append(path(circle(x, y, r), "#f4fff4"))
+    p.append(line(dome, OUTLINE))
+    p.append(inked(ellipse(-42, -116, 7.5, 8.5), GREEN_D, 3.5))
+    return shape("costume_bandana", p)
+
+
+def bandana_tail_symbols():
+    """The headband tails clip: a loop of flaps for each exchange label."""
+    syms = []
+    seg = Segments(1)
+    keys = []
+    moods = [("Idle", 188, 150, 18, 0.9, 4, 4), ("Ataca", 178, 168, 10, 2.2, 4, 3), ("Golpea", 212, 172, 30, 1.6, 4, 3)]
+    for label, a0, a1, amp, speed, poses, hold in moods:
+        s = seg.add(label, poses * hold + 1, "loop")
+        for i in range(poses):
+            sid = "vincha_%s_%d" % (label.lower(), i)
+            syms.append(shape(sid, tails((0, 0), [a0, a1], [46, 40], 13, i * 2 * math.pi / poses * speed, amp, GREEN, GREEN_D)))
+            keys.append(key(s + i * hold, sid, "tails"))
+        keys.append(key(s + poses * hold, "vincha_%s_0" % label.lower(), "tails"))
+    syms.append(clip("BandanaVinchaMC", seg.total, [("tails", keys)], labels=seg.labels))
+    return syms, seg.ends
+
+
+HINGE = (-20, -100)
+
+
+def helmet_symbols():
+    tf = offset(*HINGE)
+    shell = ("M -42 -66 L -44 -112 C -44 -145 -22 -165 2 -165 C 28 -165 45 -147 45 -120 L 34 -116 "
+             "L -16 -112 L -22 -66 Z")
+    syms = [shape("helmet_shell", [
+        inked("M -32 -156 C -20 -190 22 -194 36 -160 C 20 -174 -8 -174 -32 -156 Z", RED),
+        inked(shell, STEEL),
+        path("M -38 -112 C -38 -138 -22 -156 -4 -160 C -18 -148 -26 -132 -26 -110 Z", STEEL_L),
+        path("M -40 -70 L -40 -100 L -28 -100 L -30 -70 Z", STEEL_D),
+        inked("M -44 -108 Q -14 -116 45 -122 L 45 -114 Q -14 -106 -44 -100 Z", STEEL_D, 3),
+    ] + [inked(circle(x, y, 2.6), STEEL_L, 2) for x, y in ((-34, -105), (-16, -108), (4, -111), (24, -114))] + [
+        line(shell, OUTLINE),
+    ])]
+    visor = "M -18 -114 L 44 -120 C 50 -104 50 -84 41 -70 L -18 -68 Z"
+    syms.append(shape("helmet_visor", [
+        inked(_tf_path(visor, tf), STEEL),
+        path(rrect(-8, -102, 50, 9, 4, tf), "#23282f"),
+        path(circle(22, -97.5, 2.2, tf), "#fff1a8"),
+        path(circle(36, -97.5, 2.2, tf), "#fff1a8"),
+        path(poly([(-14, -88), (42, -90), (42, -86), (-14, -84)], tf=tf), STEEL_L),
+    ] + [path(circle(x, -78, 1.8, tf), "#3b4249") for x in (4, 12, 20, 28)] + [
+        inked(circle(-20, -100, 5, tf), STEEL_D, 3),
+    ]))
+    syms.append(shape("helmet_glint", [path(poly(star_pts(0, 0, 9, 2.5, 4)), "#ffffff")]))
+    frames = 16
+    visor_keys = [key(1, "helmet_visor", "visor", x=HINGE[0], y=HINGE[1]),
+                  key(2, "helmet_visor", "visor", x=HINGE[0], y=HINGE[1], tween=True, ease="out"),
+                  key(11, "helmet_visor", "visor", x=HINGE[0], y=HINGE[1] - 2, rot=-92, tween=True, ease="inout"),
+                  key(14, "helmet_visor", "visor", x=HINGE[0], y=HINGE[1], rot=-80, tween=True, ease="inout"),
+                  key(16, "helmet_visor", "visor", x=HINGE[0], y=HINGE[1], rot=-84)]
+    glint = [key(1), key(9, "helmet_glint", "glint", x=30, y=-150, sx=0.2, sy=0.2, tween=True, ease="out"),
+             key(12, "helmet_glint", "glint", x=30, y=-150, sx=1.2, sy=1.2, rot=45, tween=True, ease="in"),
+             key(15, "helmet_glint", "glint", x=30, y=-150, sx=0.1, sy=0.1, rot=90), key(16)]
+    syms.append(clip("CascoMC", frames, [("shell", [key(1, "helmet_shell", "shell")]), ("visor", visor_keys),
+                                         ("glint", glint)], stops=[1, frames]))
+    return syms
+
+
+def _tf_path(d, tf):
+    """Re-maps the points of a path string through tf."""
+    toks = d.replace(",", " ").split()
+    i, op, res = 0, None, []
+    while i < len(toks):
+        t = toks[i]
+        if t in COUNTS:
+            op = t
+            res.append(t)
+            i += 1
+            continue
+        n = COUNTS[op]
+        vals = [float(v) for v in toks[i:i + n]]
+        for j in range(0, n, 2):
+            x, y = tf(vals[j], vals[j + 1])
+            res += [num(x), num(y)]
+        i += n
+    return " ".join(res)
+
+
+WIZ_PIVOT = (2, -122)
+WIZ_STAR = (2, -166)
+
+
+def wizard_symbols():
+    tf = offset(*WIZ_PIVOT)
+    brim = "M -54 -117 C -44 -132 46 -134 60 -121 C 64 -111 40 -107 2 -107 C -36 -107 -62 -109 -54 -117 Z"
+    band = "M -31 -126 Q 2 -118 35 -128 L 32 -141 Q 2 -131 -28 -139 Z"
+
+    def hat(sid, cone, tip_dots):
+        return shape(sid, [
+            inked(_tf_path(brim, tf), PURPLE_D),
+            inked(_tf_path(cone, tf), PURPLE),
+            path(_tf_path("M -30 -126 C -22 -150 -20 -170 -24 -190 C -14 -170 -12 -150 -14 -128 Z", tf), "#835ad6"),
+        ] + [path(circle(x, y, r, tf), "#d9c8ff") for x, y, r in tip_dots] + [
+            inked(_tf_path(band, tf), GOLD, 3.5),
+            line(_tf_path(brim, tf), OUTLINE),
+        ])
+
+    straight = "M -32 -124 C -20 -158 -22 -192 -36 -218 C -8 -204 20 -168 36 -126 Z"
+    droop = "M -32 -124 C -26 -160 -10 -186 18 -190 C 36 -192 50 -180 54 -160 C 42 -170 28 -168 22 -154 C 24 -144 30 -134 36 -126 Z"
+    syms = [hat("wizard_hat", straight, [(-16, -192, 2), (14, -150, 2.4), (-12, -152, 1.6)]),
+            hat("wizard_hat_droop", droop, [(30, -178, 2), (10, -152, 2.4), (-14, -150, 1.6)])]
+    syms.append(shape("wizard_star", [inked(poly(star_pts(0, 0, 13, 5.5)), GOLD, 3),
+                                      path(poly(star_pts(-1, -1, 6, 2.6)), "#fff3a6")]))
+    syms.append(shape("wizard_spark", [path(poly(star_pts(0, 0, 6, 1.8, 4)), "#fff7c2")]))
+
+    seg = Segments(1)
+    hat_keys, star_keys, spark_keys = [], [], []
+
+    def place(frame, pose, tween=True, ease="inout", spark=None):
+        h = dict(dx=0, dy=0, rot=0, sx=1, sy=1, shape="wizard_hat")
+        h.update(pose.get("hat", {}))
+        st = dict(rot=0, s=1, dx=0, dy=0, alpha=1, color=None)
+        st.update(pose.get("star", {}))
+        hx, hy = WIZ_PIVOT[0] + h["dx"], WIZ_PIVOT[1] + h["dy"]
+        hat_keys.append(key(frame, h["shape"], "hat", x=hx, y=hy, rot=h["rot"], sx=h["sx"], sy=h["sy"], tween=tween, ease=ease))
+        rest = (WIZ_STAR[0] - WIZ_PIVOT[0], WIZ_STAR[1] - WIZ_PIVOT[1])
+        if h["shape"] == "wizard_hat_droop":
+            rest = (rest[0] + 4, rest[1] + 8)
+        p = (rest[0] * h["sx"], rest[1] * h["sy"])
+        p = rotate(p, h["rot"])
+        star_keys.append(key(frame, "wizard_star", "star", x=hx + p[0] + st["dx"], y=hy + p[1] + st["dy"],
+                             rot=st["rot"] + h["rot"], sx=st["s"], sy=st["s"], alpha=st["alpha"], color=st["color"],
+                             tween=tween, ease=ease))
+
+    def anim(label, mode, poses):
+        """poses: list of (frame offset, pose); the last offset is the length - 1."""
+        length = poses[-1][0] + 1
+        s = seg.add(label, length, mode)
+        for i, (off, pose) in enumerate(poses):
+            place(s + off, pose, tween=i + 1 < len(poses))
+        return s
+
+    dim = [0.55, 0.55, 0.65, 1, 0, 0, 20, 0]
+    glow = [1, 1, 1, 1, 60, 50, 10, 0]
+    s = anim("idle", "loop", [(0, {"star": {"rot": -10}}), (12, {"star": {"rot": 10}}), (24, {"star": {"rot": -10}})])
+    s = anim("attack", "loop", [(0, {"hat": {"rot": 8}, "star": {"rot": 0}}), (5, {"hat": {"rot": 10}, "star": {"rot": 180}}),
+                                (10, {"hat": {"rot": 8}, "star": {"rot": 360}})])
+    s = anim("hit", "loop", [(0, {"hat": {"sy": 0.92, "rot": 4}, "star": {"s": 1}}),
+                             (4, {"hat": {"sy": 0.88, "rot": 6}, "star": {"s": 1.45, "rot": 20}}),
+                             (10, {"hat": {"sy": 0.92, "rot": 4}, "star": {"s": 1}})])
+    s = anim("isHitted", "loop", [(0, {"hat": {"sy": 0.8, "rot": -12, "dy": 2}, "star": {"dx": -4, "dy": 0, "rot": -20}}),
+                                  (4, {"hat": {"sy": 0.8, "rot": -10, "dy": 2}, "star": {"dx": 0, "dy": -5, "rot": 0}}),
+                                  (8, {"hat": {"sy": 0.8, "rot": -12, "dy": 2}, "star": {"dx": 4, "dy": 0, "rot": 20}}),
+                                  (12, {"hat": {"sy": 0.8, "rot": -10, "dy": 2}, "star": {"dx": 0, "dy": 5, "rot": 0}}),
+                                  (16, {"hat": {"sy": 0.8, "rot": -12, "dy": 2}, "star": {"dx": -4, "dy": 0, "rot": -20}})])
+    s = anim("avoid", "hold", [(0, {}), (5, {"hat": {"rot": -18, "dx": -3}, "star": {"rot": -30}}),
+                               (9, {"hat": {"rot": -14, "dx": -2}, "star": {"rot": 8}}),
+                               (11, {"hat": {"rot": -15, "dx": -2}, "star": {"rot": 0}})])
+    s = anim("ready", "loop", [(0, {"star": {"s": 1}}), (10, {"star": {"s": 1.2, "color": glow, "rot": 12}}),
+                               (20, {"star": {"s": 1}})])
+    spark_keys.append(key(1))
+    spark_keys.append(key(s + 6, "wizard_spark", "spark", x=WIZ_STAR[0] + 16, y=WIZ_STAR[1] - 12, sx=0.2, sy=0.2,
+                          tween=True, ease="out"))
+    spark_keys.append(key(s + 12, "wizard_spark", "spark", x=WIZ_STAR[0] + 20, y=WIZ_STAR[1] - 18, sx=1.2, sy=1.2, rot=45,
+                          tween=True))
+    spark_keys.append(key(s + 18, "wizard_spark", "spark", x=WIZ_STAR[0] + 22, y=WIZ_STAR[1] - 20, sx=0.1, sy=0.1, rot=90))
+    spark_keys.append(key(s + 19))
+    s = anim("win1", "loop", [(0, {"star": {"rot": 0}}), (6, {"hat": {"dy": -8}, "star": {"rot": 180, "s": 1.15}}),
+                              (12, {"star": {"rot": 360}}), (20, {"star": {"rot": 360}})])
+    s = anim("lose1", "hold", [(0, {}), (8, {"hat": {"shape": "wizard_hat_droop", "rot": -4}, "star": {"rot": 30, "color": dim}}),
+                               (14, {"hat": {"shape": "wizard_hat_droop", "rot": -6}, "star": {"rot": 38, "color": dim}})])
+    s = anim("win2", "loop", [(0, {"star": {"rot": 0}}), (7, {"star": {"dy": -34, "rot": 200, "s": 1.3}}),
+                              (14, {"star": {"dy": 0, "rot": 360}}), (17, {"hat": {"sy": 0.9}, "star": {"rot": 360}}),
+                              (22, {"star": {"rot": 360}})])
+    spark_keys.append(key(s + 5, "wizard_spark", "spark", x=WIZ_STAR[0] - 18, y=WIZ_STAR[1] - 30, sx=0.2, sy=0.2,
+                          tween=True, ease="out"))
+    spark_keys.append(key(s + 10, "wizard_spark", "spark", x=WIZ_STAR[0] - 22, y=WIZ_STAR[1] - 36, sx=1.3, sy=1.3, rot=45,
+                          tween=True))
+    spark_keys.append(key(s + 15, "wizard_spark", "spark", x=WIZ_STAR[0] - 24, y=WIZ_STAR[1] - 38, sx=0.1, sy=0.1, rot=90))
+    spark_keys.append(key(s + 16))
+    s = anim("lose2", "hold", [(0, {}), (6, {"hat": {"shape": "wizard_hat_droop"}, "star": {"dx": 14, "dy": 10, "rot": 60}}),
+                               (16, {"hat": {"shape": "wizard_hat_droop", "rot": -6}, "star": {"dx": 30, "dy": 70, "rot": 160, "alpha": 0}}),
+                               (20, {"hat": {"shape": "wizard_hat_droop", "rot": -6}, "star": {"dx": 30, "dy": 70, "alpha": 0}})])
+    syms.append(clip("WizardHatMC", seg.total, [("hat", hat_keys), ("star", star_keys), ("spark", spark_keys)],
+                     labels=seg.labels, stops=seg.holds()))
+    return syms, seg.ends
+
+
+COSTUMES = ["Thumbo", "Pollex", "Helmet", "Bandana", "Wizard"]
+
+
+def costume_symbols():
+    syms = [thumbo_shape(), pollex_shape(), bandana_shape()]
+    syms += helmet_symbols()
+    tail_syms, tail_ends = bandana_tail_symbols()
+    wiz_syms, wiz_ends = wizard_symbols()
+    syms += tail_syms + wiz_syms
+    labels = {name: i + 1 for i, name in enumerate(COSTUMES)}
+    back = [key(1), key(labels["Bandana"], "BandanaVinchaMC", "vincha", x=-46, y=-117), key(labels["Bandana"] + 1)]
+    base = [key(labels["Thumbo"], "costume_thumbo"), key(labels["Pollex"], "costume_pollex"), key(labels["Helmet"]),
+            key(labels["Bandana"], "costume_bandana"), key(labels["Wizard"])]
+    sub = [key(1), key(labels["Helmet"], "CascoMC", "casco"), key(labels["Bandana"]),
+           key(labels["Wizard"], "WizardHatMC", "animated")]
+    syms.append(clip("SombreroMC", len(COSTUMES), [("behind", back), ("costume", base), ("parts", sub)],
+                     labels=labels, stops=list(range(1, len(COSTUMES) + 1))))
+    return syms, {"BandanaVinchaMC": tail_ends, "WizardHatMC": wiz_ends}
+
+
+# ---------------------------------------------------------------- the thumb character (PersonajeMC)
+
+PARTS = [("cable", "CableMC"), ("dedo", "DedoMC"), ("caras", "CarasMC"), ("sombrero", "SombreroMC")]
+
+
+def personaje_symbol():
+    seg = Segments(1)
+    poses = []   # (frame, transform dict, tween, ease)
+
+    def pose(frame, ease="inout", tween=True, **tf):
+        poses.append((frame, tf, tween, ease))
+
+    s = seg.add("Idle", 40, "loop")
+    pose(s)
+    pose(s + 20, sx=0.985, sy=1.035)
+    pose(s + 39)
+
+    s = seg.add("Ataca", 16, "hold")
+    pose(s, ease="out")
+    pose(s + 4, x=22, rot=38, sx=0.97, sy=1.07)
+    pose(s + 8, x=18, rot=32, sy=1.02)
+    pose(s + 12, x=20, rot=35, sy=1.04)
+    pose(s + 15, x=20, rot=34, sy=1.04, tween=False)
+
+    s = seg.add("Golpea", 20, "loop")
+    press = dict(x=26, y=6, rot=60, sx=1.04, sy=0.96)
+    pump = dict(x=28, y=9, rot=64, sx=1.07, sy=0.9)
+    pose(s, **press)
+    pose(s + 5, **pump)
+    pose(s + 10, **press)
+    pose(s + 15, **pump)
+    pose(s + 19, **press)
+
+    s = seg.add("EsGolpeado", 20, "loop")
+    squash = dict(x=-8, rot=-10, sx=1.16, sy=0.66)
+    flat = dict(x=-9, rot=-12, sx=1.2, sy=0.6)
+    pose(s, **squash)
+    pose(s + 5, **flat)
+    pose(s + 10, **squash)
+    pose(s + 15, **flat)
+    pose(s + 19, **squash)
+
+    s = seg.add("Esquiva", 12, "hold")
+    pose(s, ease="out")
+    pose(s + 4, x=-24, rot=-30, sx=1.02, sy=0.9)
+    pose(s + 8, x=-20, rot=-25, sy=0.94)
+    pose(s + 11, x=-21, rot=-26, sy=0.93, tween=False)
+
+    s = seg.add("Gana", 30, "hold")
+    pose(s, ease="out")
+    pose(s + 3, sx=1.08, sy=0.86, ease="out")
+    pose(s + 8, y=-44, sx=0.94, sy=1.1, ease="in")
+    pose(s + 13, sx=1.1, sy=0.84, ease="out")
+    pose(s + 17, y=-22, sx=0.97, sy=1.06, ease="in")
+    pose(s + 21, sx=1.05, sy=0.93)
+    pose(s + 25, sx=0.98, sy=1.06)
+    pose(s + 29, sy=1.04, tween=False)
+
+    s = seg.add("Pierde", 22, "hold")
+    pose(s, ease="out")
+    pose(s + 7, x=4, y=4, rot=20, sx=1.05, sy=0.86)
+    pose(s + 13, x=5, y=6, rot=25, sx=1.06, sy=0.82)
+    pose(s + 21, x=5, y=5, rot=23, sx=1.05, sy=0.84, tween=False)
+
+    s = seg.add("LoopGana", 30, "loop")
+    pose(s, ease="out")
+    pose(s + 5, y=-30, rot=-8, sx=0.95, sy=1.08, ease="in")
+    pose(s + 10, sx=1.08, sy=0.9, ease="out")
+    pose(s + 15, y=-30, rot=8, sx=0.95, sy=1.08, ease="in")
+    pose(s + 20, sx=1.08, sy=0.9)
+    pose(s + 25, sx=1, sy=1)
+    pose(s + 29)
+
+    layers = []
+    for name, sym in PARTS:
+        ks = [key(f, sym, name, tween=tw, ease=ea, **tf) for f, tf, tw, ea in poses]
+        layers.append((name, ks))
+    ends = seg.ends
+    return clip("PersonajeMC", seg.total, layers, labels=seg.labels, stops=seg.holds()), ends
+
+
+# ---------------------------------------------------------------- the rig (CharactersMC)
+
+RIG_X, RIG_Y = 96, 92
+
+
+def rig_symbols():
+    shadow = shape("handShadow", [path(circle(0, 0, 100), {"radial": [0, 0, 100], "stops": [[0, "#3a1a0a66"], [0.6, "#3a1a0a33"], [1, "#3a1a0a00"]]})])
+    rig = clip("CharactersMC", 2, [
+        ("sombraMano", [key(1, "handShadow", "sombraMano", x=0, y=150, sx=3.2, sy=1.1)]),
+        ("dedoDer", [key(1, "PersonajeMC", "dedoDer", x=RIG_X, y=RIG_Y, sx=-1)]),
+        ("dedoIzq", [key(1, "PersonajeMC", "dedoIzq", x=-RIG_X, y=RIG_Y)]),
+        ("brazoDer", [key(1, "BrazoMC", "brazoDer", x=RIG_X, y=RIG_Y, sx=-1)]),
+        ("brazoIzq", [key(1, "BrazoMC", "brazoIzq", x=-RIG_X, y=RIG_Y)]),
+    ], stops=[1, 2])
+    return [shadow, rig]
+
+
+# ---------------------------------------------------------------- start-up (LoaderMC, LogoTessalMC)
+
+LOGO = "WRENDLE"
+LOGO_SIZE = 92
+# Advance of each letter of the bold face, in ems (measured by eye on the glyphs).
+ADVANCE = {"W": 0.92, "R": 0.62, "E": 0.56, "N": 0.68, "D": 0.66, "L": 0.52}
+LETTER_FILLS = ["#fff6dc", "#fff6dc", "#fff6dc", "#fff6dc", "#fff6dc", "#fff6dc", "#fff6dc"]
+
+
+def logo_symbols():
+    syms = []
+    box_w, box_h = 110, 130
+    widths = [ADVANCE[c] * LOGO_SIZE for c in LOGO]
+    icon_w, gap = 96, 16
+    total = icon_w + gap + sum(widths)
+    x0 = -total / 2
+    icon_x = x0 + icon_w / 2
+    cx = x0 + icon_w + gap
+    centres = []
+    for w in widths:
+        centres.append(cx + w / 2)
+        cx += w
+    for i, c in enumerate(LOGO):
+        tid = "logoGlyph_%d" % i
+        syms.append(text(tid + "_shadow", c, LOGO_SIZE, "#b8350f", INK, 10, box_w, box_h))
+        syms.append(text(tid + "_face", c, LOGO_SIZE, LETTER_FILLS[i], INK, 9, box_w, box_h))
+        syms.append(clip("logoLetter_%d" % i, 1, [
+            ("shadow", [key(1, tid + "_shadow", x=-box_w / 2, y=-box_h / 2 + 7)]),
+            ("face", [key(1, tid + "_face", x=-box_w / 2, y=-box_h / 2)]),
+        ], kind="sprite"))
+    # A thumbs-up badge.
+    t = tone_set(TONES[0])
+    badge = [inked(circle(0, 0, 46), "#e2402f", 5), inked(circle(0, 0, 36), "#fff1c9", 3.5)]
+    thumb = "M -6 -4 L -8 -28 C -8 -36 -2 -40 4 -40 C 10 -40 14 -35 13 -28 L 12 -4 Z"
+    fist = ("M -22 -8 C -20 -14 -10 -16 6 -14 C 18 -14 24 -10 24 -4 Q 29 1 24 6 Q 28 11 23 15 Q 26 21 20 24 "
+            "L -14 26 C -22 22 -26 4 -22 -8 Z")
+    badge += [inked(thumb, t["base"], 3.5), path(ellipse(-1, -33, 4, 3), t["nail"]), inked(fist, t["base"], 3.5),
+              line("M 24 6 L 12 6", 2.5), line("M 23 15 L 11 15", 2.5)]
+    syms.append(shape("logoBadge", badge))
+    syms.append(shape("logoSwoosh", [inked("M 0 0 C 120 -14 300 -16 460 -4 C 300 -2 140 4 6 14 Z", "#ffd23f", 4)]))
+    syms.append(shape("logoSpark", [inked(poly(star_pts(0, 0, 12, 4, 4)), "#fffbe0", 2.5)]))
+
+    frames = 60
+    layers = []
+    ly = 0
+    badge_keys = [key(1), key(16, "logoBadge", "badge", x=icon_x, y=-220, rot=-40, tween=True, ease="in"),
+                  key(24, "logoBadge", "badge", x=icon_x, y=ly, sx=1.15, sy=0.85, rot=8, tween=True, ease="out"),
+                  key(28, "logoBadge", "badge", x=icon_x, y=ly - 14, sx=0.95, sy=1.06, rot=-4, tween=True, ease="in"),
+                  key(32, "logoBadge", "badge", x=icon_x, y=ly, tween=True, ease="out"),
+                  key(35, "logoBadge", "badge", x=icon_x, y=ly)]
+    swoosh_x = centres[0] - widths[0] / 2 - 6
+    swoosh = [key(1), key(30, "logoSwoosh", "swoosh", x=swoosh_x, y=ly + 50, sx=0.02, tween=True, ease="out"),
+              key(40, "logoSwoosh", "swoosh", x=swoosh_x, y=ly + 50, sx=(sum(widths) + 12) / 460)]
+    layers.append(("swoosh", swoosh))
+    for i, c in enumerate(LOGO):
+        f = 2 + i * 3
+        layers.append(("letter%d" % i, [
+            key(1),
+            key(f, "logoLetter_%d" % i, x=centres[i], y=ly + 30, sx=0.1, sy=0.1, alpha=0, rot=-20, tween=True, ease="out"),
+            key(f + 5, "logoLetter_%d" % i, x=centres[i], y=ly - 12, sx=1.22, sy=1.22, rot=6, tween=True, ease="inout"),
+            key(f + 9, "logoLetter_%d" % i, x=centres[i], y=ly, sx=0.96, sy=0.96, tween=True, ease="inout"),
+            key(f + 12, "logoLetter_%d" % i, x=centres[i], y=ly),
+        ]))
+    layers.append(("badge", badge_keys))
+    for j, (sx, sy, f) in enumerate([(centres[1] + 10, ly - 58, 40), (centres[6] + 30, ly - 40, 44), (icon_x + 36, ly + 36, 48)]):
+        layers.append(("spark%d" % j, [
+            key(1), key(f, "logoSpark", "spark", x=sx, y=sy, sx=0.2, sy=0.2, tween=True, ease="out"),
+            key(f + 5, "logoSpark", "spark", x=sx, y=sy, sx=1.2, sy=1.2, rot=45, tween=True, ease="in"),
+            key(f + 10, "logoSpark", "spark", x=sx, y=sy, sx=0.1, sy=0.1, rot=90), key(f + 11)]))
+    syms.append(clip("LogoTessalMC", frames, layers, stops=[1, frames]))
+    return syms
+
+
+def loader_symbols():
+    syms = logo_symbols()
+    syms.append(shape("loaderBg", [path("M -1300 -800 L 1300 -800 L 1300 800 L -1300 800 Z",
+                                        {"linear": [0, -243, 0, 243], "stops": [[0, "#ffd05a"], [0.55, "#ff9a3c"], [1, "#f2603a"]]})]))
+    rays = []
+    n = 14
+    for i in range(n):
+        a0 = math.radians(i * 360 / n)
+        a1 = math.radians(i * 360 / n + 360 / n / 2)
+        r = 1500
+        rays.append(path(poly([(0, 0), (r * math.cos(a0), r * math.sin(a0)), (r * math.cos(a1), r * math.sin(a1))]), "#fff4c833"))
+    syms.append(shape("loaderRays", rays))
+    syms.append(shape("loaderGlow", [path(circle(0, 0, 300), {"radial": [0, 0, 300], "stops": [[0, "#fff6d8aa"], [1, "#fff6d800"]]})]))
+    frames = 179
+    rig = [key(1, "CharactersMC", "manos", y=420, tween=True, ease="out"),
+           key(38, "CharactersMC", "manos", y=-14, sx=0.98, sy=1.03, tween=True, ease="inout"),
+           key(48, "CharactersMC", "manos", y=0),
+           key(100, "CharactersMC", "manos", y=0, tween=True, ease="inout"),
+           key(106, "CharactersMC", "manos", y=-12, sx=1.02, sy=1.02, tween=True, ease="in"),
+           key(124, "CharactersMC", "manos", y=150, sx=0.62, sy=0.62)]
+    syms.append(clip("LoaderMC", frames, [
+        ("background", [key(1, "loaderBg")]),
+        ("rays", [key(1, "loaderRays", y=-40, tween=True), key(frames, "loaderRays", y=-40, rot=50)]),
+        ("glow", [key(1, "loaderGlow", y=-40, sx=2, sy=1.3)]),
+        ("manos", rig),
+        ("logoTessal", [key(1, "LogoTessalMC", "logoTessal", y=-50)]),
+    ], stops=[frames]))
+    return syms
+
+
+# ---------------------------------------------------------------- the transition (TransitionMC)
+
+T_FRAMES = 36
+T_MIDDLE = 18
+T_ANGLE = -20.0
+T_LEN, T_THICK, T_GAP = 2900, 520, 440
+T_TRAVEL = 3300
+T_COLOURS = ["#ff6b35", "#ffd23f", "#e83f3f", "#ff9f1c", "#f25f8a"]
+
+
+def transition_symbols():
+    syms = []
+    hl, ht = T_LEN / 2, T_THICK / 2
+    for i, c in enumerate(T_COLOURS):
+        syms.append(shape("transStripe_%d" % i, [
+            inked(poly([(-hl, -ht), (hl, -ht), (hl, ht), (-hl, ht)]), c, 12),
+            path(poly([(-hl, -ht + 40), (hl, -ht + 40), (hl, -ht + 64), (-hl, -ht + 64)]), mix(c, "#ffffff", 0.45)),
+            path(poly([(-hl, ht - 70), (hl, ht - 70), (hl, ht - 30), (-hl, ht - 30)]), mix(c, "#5a1a0a", 0.25)),
+        ]))
+    # A giant thumbprint whorl.
+    whorl = [inked(ellipse(0, 0, 190, 230), "#fff1c9", 14)]
+    for k in range(7):
+        rx, ry = 160 - k * 22, 200 - k * 27
+        a0 = 0.5 + k * 0.9
+        pts = [(rx * math.cos(a0 + t * 0.1), ry * math.sin(a0 + t * 0.1)) for t in range(0, 56)]
+        whorl.append(line(smooth(pts, closed=False), 12))
+    whorl.append(line("M -20 -20 Q 0 -40 20 -10", 12))
+    syms.append(shape("transWhorl", whorl))
+
+    u = (math.cos(math.radians(T_ANGLE)), math.sin(math.radians(T_ANGLE)))
+    v = (-u[1], u[0])
+    layers = []
+    for i in range(len(T_COLOURS)):
+        k = i - (len(T_COLOURS) - 1) / 2
+        side = 1 if i % 2 == 0 else -1
+        arrive = 11 + abs(k) * 2
+        leave = 19 + (2 - abs(k)) * 2
+        gone = leave + 11
+
+        def at(s):
+            return dict(x=k * T_GAP * v[0] + s * u[0], y=k * T_GAP * v[1] + s * u[1], rot=T_ANGLE)
+
+        sym = "transStripe_%d" % i
+        layers.append(("stripe%d" % i, [
+            key(1, sym, "stripe%d" % i, tween=True, ease="out", **at(side * T_TRAVEL)),
+            key(int(arrive), sym, "stripe%d" % i, **at(0)),
+            key(int(leave), sym, "stripe%d" % i, tween=True, ease="in", **at(0)),
+            key(int(gone), sym, "stripe%d" % i, **at(-side * T_TRAVEL)),
+            key(int(gone) + 1),
+        ]))
+    layers.append(("whorl", [
+        key(1), key(9, "transWhorl", "whorl", sx=0.1, sy=0.1, rot=-120, tween=True, ease="out"),
+        key(16, "transWhorl", "whorl", sx=1.08, sy=1.08, rot=8, tween=True, ease="inout"),
+        key(19, "transWhorl", "whorl", tween=True, ease="in"),
+        key(27, "transWhorl", "whorl", sx=2.8, sy=2.8, rot=30, alpha=0),
+        key(28),
+    ]))
+    syms.append(clip("TransitionMC", T_FRAMES, layers, labels={"transitionMiddle": T_MIDDLE}))
+    return syms
+
+
+# ---------------------------------------------------------------- checks
+
+COUNTS = {"M": 2, "L": 2, "C": 6, "Q": 4, "Z": 0}
+
+
+def check_path(d, where, errors):
+    toks = d.replace(",", " ").split()
+    if not toks or toks[0] != "M":
+        errors.append("%s: a path must start with M" % where)
+        return
+    i = 0
+    while i < len(toks):
+        op = toks[i]
+        if op not in COUNTS:
+            errors.append("%s: unexpected token %r" % (where, op))
+            return
+        n = COUNTS[op]
+        vals = toks[i + 1:i + 1 + n]
+        if len(vals) != n:
+            errors.append("%s: %s needs %d numbers" % (where, op, n))
+            return
+        try:
+            [float(x) for x in vals]
+        except ValueError:
+            errors.append("%s: bad number in %s" % (where, vals))
+            return
+        i += 1 + n
+
+
+def check_library(docs, loops):
+    errors = []
+    ids = {}
+    for fname, doc in docs.items():
+        for s in doc.get("symbols", []):
+            sid = s.get("id")
+            if sid in ids:
+                errors.append("%s: id %s also in %s" % (fname, sid, ids[sid]))
+            ids[sid] = fname
+    by_id = {s["id"]: s for doc in docs.values() for s in doc.get("symbols", [])}
+    for sid, s in by_id.items():
+        if s["type"] == "shape":
+            for k, p in enumerate(s["paths"]):
+                check_path(p["d"], "%s.paths[%d]" % (sid, k), errors)
+        if s["type"] not in ("clip", "sprite"):
+            continue
+        frames = s.get("frames", 1)
+        for label, f in s.get("labels", {}).items():
+            if not 1 <= f <= frames:
+                errors.append("%s: label %s at %d outside 1..%d" % (sid, label, f, frames))
+        for f in s.get("stops", []):
+            if not 1 <= f <= frames:
+                errors.append("%s: stop %d outside 1..%d" % (sid, f, frames))
+        for layer in s["layers"]:
+            prev_end = 0
+            for k in layer["keys"]:
+                where = "%s.%s@%d" % (sid, layer["name"], k["frame"])
+                if k["frame"] < prev_end:
+                    errors.append("%s: overlaps the previous key's duration" % where)
+                if k["frame"] < 1 or k["frame"] > frames:
+                    errors.append("%s: frame outside 1..%d" % (where, frames))
+                end = k["frame"] + k.get("duration", 1)
+                if end - 1 > frames:
+                    errors.append("%s: runs past the last frame" % where)
+                prev_end = k["frame"] + 1 if "duration" not in k else end
+                if "symbol" in k and k["symbol"] not in by_id:
+                    errors.append("%s: unknown symbol %s" % (where, k["symbol"]))
+                if k.get("symbol") == sid:
+                    errors.append("%s: places itself" % where)
+            frames_seen = [k["frame"] for k in layer["keys"]]
+            if frames_seen != sorted(set(frames_seen)):
+                errors.append("%s.%s: keys not in ascending frame order" % (sid, layer["name"]))
+    for cls, segs in loops.items():
+        if cls == "symbols":
+            continue
+        s = by_id.get(cls)
+        if not s:
+            errors.append("loops: unknown class %s" % cls)
+            continue
+        for label, (a, b, mode) in segs.items():
+            if s.get("labels", {}).get(label) != a:
+                errors.append("loops: %s.%s does not start at its label" % (cls, label))
+            if not a <= b <= s["frames"]:
+                errors.append("loops: %s.%s ends outside the clip" % (cls, label))
+            if mode not in ("loop", "hold"):
+                errors.append("loops: %s.%s mode %s" % (cls, label, mode))
+    return errors
+
+
+def transition_covers(by_id):
+    """Samples the screen of any device shape: every point lies inside a stripe."""
+    tl = by_id["TransitionMC"]
+    mid = tl["labels"]["transitionMiddle"]
+    rects = []
+    for layer in tl["layers"]:
+        if not layer["name"].startswith("stripe"):
+            continue
+        ks = layer["keys"]
+        cur = [k for k in ks if k["frame"] <= mid][-1]
+        nxt = ks[ks.index(cur) + 1]
+        if "symbol" not in cur:
+            continue
+        t = (mid - cur["frame"]) / (nxt["frame"] - cur["frame"]) if cur.get("tween") else 0
+        x = cur.get("x", 0) + (nxt.get("x", 0) - cur.get("x", 0)) * t
+        y = cur.get("y", 0) + (nxt.get("y", 0) - cur.get("y", 0)) * t
+        rects.append((x, y, math.radians(cur.get("rot", 0))))
+    hl, ht = T_LEN / 2, T_THICK / 2
+    for gx in range(-1200, 1201, 40):
+        for gy in range(-700, 701, 35):
+            ok = False
+            for x, y, a in rects:
+                dx, dy = gx - x, gy - y
+                lx = dx * math.cos(-a) - dy * math.sin(-a)
+                ly = dx * math.sin(-a) + dy * math.cos(-a)
+                if abs(lx) <= hl and abs(ly) <= ht:
+                    ok = True
+                    break
+            if not ok:
+                return "(%d, %d) is not covered on frame %d" % (gx, gy, mid)
+    for layer in tl["layers"]:
+        k = [k for k in layer["keys"] if k["frame"] <= tl["frames"]][-1]
+        if "symbol" in k:
+            return "layer %s still shows on the last frame" % layer["name"]
+    return None
+
+
+# ---------------------------------------------------------------- output
+
+def dump(symbols):
+    lines = []
+    for s in symbols:
+        if s["type"] in ("clip", "sprite"):
+            head = {k: v for k, v in s.items() if k != "layers"}
+            body = json.dumps(head, separators=(", ", ": "))[:-1]
+            layer_txt = []
+            for layer in s["layers"]:
+                keys = ",\n      ".join(json.dumps(k, separators=(", ", ": ")) for k in layer["keys"])
+                layer_txt.append('    {"name": %s, "keys": [\n      %s]}' % (json.dumps(layer["name"]), keys))
+            lines.append("  " + body + ', "layers": [\n' + ",\n".join(layer_txt) + "]}")
+        else:
+            lines.append("  " + json.dumps(s, separators=(", ", ": ")))
+    return '{"symbols": [\n' + ",\n".join(lines) + "\n]}\n"
+
+
+def main():
+    thumbs = thumb_symbols()
+    faces, face_ends = face_symbols()
+    thumbs += faces
+    thumbs += cable_symbols()
+    costumes, costume_ends = costume_symbols()
+    thumbs += costumes
+    pers, pers_ends = personaje_symbol()
+    thumbs.append(pers)
+    thumbs += rig_symbols()
+    outputs = {
+        "_thumbs.json": thumbs,
+        "_loader.json": loader_symbols(),
+        "_transition.json": transition_symbols(),
+    }
+    loops = {"symbols": [], "PersonajeMC": pers_ends, "CarasMC": face_ends}
+    loops.update(costume_ends)
+
+    docs = {}
+    for fname in sorted(os.listdir(ART)):
+        if fname.endswith(".json") and fname not in outputs and fname != "loops.json":
+            with open(os.path.join(ART, fname)) as f:
+                docs[fname] = json.load(f)
+    texts = {name: dump(syms) for name, syms in outputs.items()}
+    for name, txt in texts.items():
+        docs[name] = json.loads(txt)
+    errors = check_library(docs, loops)
+    by_id = {s["id"]: s for doc in docs.values() for s in doc.get("symbols", [])}
+    cover = transition_covers(by_id)
+    if cover:
+        errors.append("TransitionMC: " + cover)
+    if errors:
+        for e in errors:
+            print("gen_art: " + e, file=sys.stderr)
+        return 1
+    for name, txt in texts.items():
+        with open(os.path.join(ART, name), "w") as f:
+            f.write(txt)
+    # "symbols" keeps the file a valid (empty) symbol document for the folder loader.
+    loop_txt = "{\n" + ",\n".join(
+        '  %s: %s' % (json.dumps(cls), json.dumps(v) if cls == "symbols" else
+                      "{\n" + ",\n".join('    %s: %s' % (json.dumps(l), json.dumps(e)) for l, e in v.items()) + "}")
+        for cls, v in loops.items()) + "\n}\n"
+    with open(os.path.join(ART, "loops.json"), "w") as f:
+        f.write(loop_txt)
+    count = sum(len(s) for s in outputs.values())
+    print("gen_art: wrote %d symbols in %s and loops.json" % (count, ", ".join(sorted(outputs))))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
