@@ -111,10 +111,11 @@ public:
                                                  SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
         addMode_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
                                               SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
-        // SDL's OpenGL renderer maps SUBTRACT to GL_FUNC_SUBTRACT, REV_SUBTRACT to its reverse.
+        // REV_SUBTRACT is dst - src (GL_FUNC_REVERSE_SUBTRACT). The GL renderer has one
+        // equation for colour and alpha, so alpha subtracts nothing rather than adding.
         subMode_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE,
                                               SDL_BLENDOPERATION_REV_SUBTRACT, SDL_BLENDFACTOR_ZERO,
-                                              SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+                                              SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_REV_SUBTRACT);
         if (!premul_) {
             // Without custom blending: straight alpha and SDL's own modes.
             premulMode_ = SDL_BLENDMODE_BLEND;

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,12 +49,16 @@ std::map<std::string, std::string> parseTable(const std::string& code, std::vect
     }
     pugi::xml_node root = doc.document_element();
     if (std::string(root.name()) != "data") problems.push_back(code + ": root is " + root.name());
-    static const std::regex idForm("[A-Z0-9_]+");
+    auto idForm = [](const std::string& id) {
+        return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        });
+    };
     for (pugi::xml_node n : root.children()) {
         if (n.type() != pugi::node_element) continue;
         std::string id = n.attribute("id").value();
         if (std::string(n.name()) != "STR") problems.push_back(code + ": element " + n.name());
-        if (!std::regex_match(id, idForm)) problems.push_back(code + ": id '" + id + "'");
+        if (!idForm(id)) problems.push_back(code + ": id '" + id + "'");
         if (!out.emplace(id, n.text().get()).second) problems.push_back(code + ": duplicate " + id);
         if (out[id].empty()) problems.push_back(code + ": empty " + id);
     }

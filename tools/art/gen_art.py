@@ -344,7 +344,6 @@ def thumb_shape(i, base):
               "Q -32 -95 -36 -98 Z", t["nail"], 3),
         line("M -30 -108 C -29 -122 -23 -134 -15 -141", 2.5, "#ffffff"),
         line("M 15 -47 Q 25 -51 35 -46", 2.5, t["crease"]),
-        line("M 19 -39 Q 27 -42 35 -38", 2.5, t["crease"]),
         line(THUMB_OUTLINE, OUTLINE),
     ])
 
@@ -387,6 +386,7 @@ def thumb_symbols():
 EYE_L = (-8, -92)
 EYE_R = (17, -92)
 MOUTH = (7, -66)
+FACE_DY = 6
 EYE_RX, EYE_RY = 10.5, 13.5
 PUPIL = "#1d1410"
 MOUTH_IN = "#6e1b1b"
@@ -568,7 +568,7 @@ def face_symbols():
     # Neutral: the round intro and the exchange's resting face.
     add(face("face_neutral", both(eye_open), brows(), m_smile(8, 3)))
     add(face("face_blink", both(eye_shut), brows(), m_smile(8, 3)))
-    add(face("face_idle", both(eye_open, pdx=3, pdy=1, lid=(-6, -6)), brows(dy=-1), m_smile(10, 4)))
+    add(face("face_idle", both(eye_open, pdx=3, pdy=1, lid=(-10, -10)), brows(dy=-1), m_smile(10, 4)))
     add(face("face_idle_blink", both(eye_shut), brows(dy=-1), m_smile(10, 4)))
     angry_l = dict(lid=(-9, -3))
     angry_r = dict(lid=(-3, -9))
@@ -581,9 +581,9 @@ def face_symbols():
     add(face("face_ataca2_b", eye_open(L, pdx=4, pr=5, lid=(-8, -1)), eye_open(R, pdx=4, pr=5, lid=(-1, -8)),
              brows(tilt=6, dy=1.5), m_open(13, 15, dx=2, dy=-3, teeth=True, top=4)))
     add(face("face_golpeado_a", eye_squeeze(L, False), eye_squeeze(R, True), brows(tilt=-4, dy=2),
-             m_open(11, 7, dy=-1, tongue=False, teeth=True, top=5)))
+             m_open(13, 10, dy=-2, tongue=False, teeth=True, top=5)))
     add(face("face_golpeado_b", eye_squeeze(L, False), eye_squeeze(R, True), brows(tilt=-5, dy=3),
-             m_open(12, 9, dy=-2, tongue=False, teeth=True, top=6)))
+             m_open(14, 12, dy=-3, tongue=False, teeth=True, top=6)))
     add(face("face_canchero_a", eye_open(L, pdx=4, pdy=1, lid=(-3, -3)), eye_open(R, pdx=4, pdy=1, lid=(-4, -2)),
              brows(dy=2), m_smirk()))
     add(face("face_canchero_b", eye_open(L, pdx=4, pdy=1, lid=(-3, -3)), eye_open(R, pdx=4, pdy=1, lid=(-5, -4)),
@@ -731,6 +731,11 @@ def face_symbols():
 
     for layer in (lay_fx, lay_fx2):
         layer[:] = [k for i, k in enumerate(layer) if i + 1 == len(layer) or layer[i + 1]["frame"] != k["frame"]]
+    # The features sit a little lower than they are drawn, clear of the costumes' brims.
+    for layer in (lay_face, lay_fx, lay_fx2):
+        for k in layer:
+            if "symbol" in k:
+                k["y"] = round(k.get("y", 0) + FACE_DY, 3)
     total = seg.total
     syms.append(clip("CarasMC", total, [("face", lay_face), ("fx", lay_fx), ("fx2", lay_fx2)],
                      labels=seg.labels, stops=[1] + seg.holds()))
@@ -740,7 +745,7 @@ def face_symbols():
 # ---------------------------------------------------------------- the cable (CableMC)
 
 PLUG_AT = (-46, -70)   # centre of the plug at rest
-CABLE_END = (-96, 260)
+CABLE_END = (-36, 14)
 
 
 def plug_shape(sid, lit):
@@ -758,8 +763,8 @@ def plug_shape(sid, lit):
 def cable_path(start, tail_dir):
     sx, sy = start
     ex, ey = CABLE_END
-    c1 = (sx + tail_dir[0] * 26, sy + tail_dir[1] * 26)
-    c2 = (ex + 8, ey - 170)
+    c1 = (sx + tail_dir[0] * 30, sy + tail_dir[1] * 30)
+    c2 = (ex - 44, ey - 6)
     d = "M %s %s C %s %s %s %s %s %s" % (num(sx), num(sy), num(c1[0]), num(c1[1]), num(c2[0]), num(c2[1]), num(ex), num(ey))
     return [line(d, 10, INK), line(d, 5, "#454b56")]
 
@@ -768,7 +773,9 @@ def cable_symbols():
     syms = [plug_shape("plug_on", True), plug_shape("plug_off", False)]
     syms.append(shape("spark_burst", [inked(poly(star_pts(0, 0, 15, 6, 7)), "#fff27a", 2.5),
                                       path(circle(0, 0, 4), WHITE)]))
-    syms.append(shape("smoke_puff", [inked(circle(0, 0, 8), "#d8d8d8cc", 2.5), path(circle(-2, -2, 3), "#ffffffaa")]))
+    puff = [(-5, 2, 6), (4, 1, 7), (0, -5, 6)]
+    syms.append(shape("smoke_puff", [path(circle(x, y, r), "#9c9c9c") for x, y, r in puff] +
+                      [path(circle(x, y, r - 2), "#e6e6e6") for x, y, r in puff]))
     # Plug path after it pops out: (frame, dx, dy, rot).
     track = [(1, 0, 0, 0), (3, -8, -3, -12), (6, -26, -14, -40), (10, -40, 4, -95),
              (15, -44, 48, -160), (19, -40, 40, -175), (23, -42, 46, -166)]
@@ -833,7 +840,7 @@ def tails(root, angles, lengths, width, phase, amp, color, dark):
         # A notched tip: two points either side of the centre line.
         half = len(outline) // 2
         notched = outline[:half] + [(tip[0] + (pts[-2][0] - tip[0]) * 0.35, tip[1] + (pts[-2][1] - tip[1]) * 0.35)] + outline[half:]
-        out.append(inked(poly(notched), color if k == 0 else dark, 3.5))
+        out.append(inked(smooth(notched), color if k == 0 else dark, 3.5))
     return out
 
 
@@ -889,7 +896,7 @@ def bandana_tail_symbols():
     syms = []
     seg = Segments(1)
     keys = []
-    moods = [("Idle", 188, 150, 18, 0.9, 4, 4), ("Ataca", 178, 168, 10, 2.2, 4, 3), ("Golpea", 212, 172, 30, 1.6, 4, 3)]
+    moods = [("Idle", 192, 150, 30, 0.9, 4, 4), ("Ataca", 180, 168, 18, 2.2, 4, 3), ("Golpea", 214, 172, 36, 1.6, 4, 3)]
     for label, a0, a1, amp, speed, poses, hold in moods:
         s = seg.add(label, poses * hold + 1, "loop")
         for i in range(poses):
@@ -971,11 +978,11 @@ def wizard_symbols():
     brim = "M -54 -117 C -44 -132 46 -134 60 -121 C 64 -111 40 -107 2 -107 C -36 -107 -62 -109 -54 -117 Z"
     band = "M -31 -126 Q 2 -118 35 -128 L 32 -141 Q 2 -131 -28 -139 Z"
 
-    def hat(sid, cone, tip_dots):
+    def hat(sid, cone, shine, tip_dots):
         return shape(sid, [
             inked(_tf_path(brim, tf), PURPLE_D),
             inked(_tf_path(cone, tf), PURPLE),
-            path(_tf_path("M -30 -126 C -22 -150 -20 -170 -24 -190 C -14 -170 -12 -150 -14 -128 Z", tf), "#835ad6"),
+            path(_tf_path(shine, tf), "#835ad6"),
         ] + [path(circle(x, y, r, tf), "#d9c8ff") for x, y, r in tip_dots] + [
             inked(_tf_path(band, tf), GOLD, 3.5),
             line(_tf_path(brim, tf), OUTLINE),
@@ -983,8 +990,10 @@ def wizard_symbols():
 
     straight = "M -32 -124 C -20 -158 -22 -192 -36 -218 C -8 -204 20 -168 36 -126 Z"
     droop = "M -32 -124 C -26 -160 -10 -186 18 -190 C 36 -192 50 -180 54 -160 C 42 -170 28 -168 22 -154 C 24 -144 30 -134 36 -126 Z"
-    syms = [hat("wizard_hat", straight, [(-16, -192, 2), (14, -150, 2.4), (-12, -152, 1.6)]),
-            hat("wizard_hat_droop", droop, [(30, -178, 2), (10, -152, 2.4), (-14, -150, 1.6)])]
+    syms = [hat("wizard_hat", straight, "M -30 -126 C -22 -150 -20 -170 -24 -190 C -14 -170 -12 -150 -14 -128 Z",
+                [(-16, -192, 2), (14, -150, 2.4), (-12, -152, 1.6)]),
+            hat("wizard_hat_droop", droop, "M -28 -126 C -22 -150 -12 -172 4 -180 C -6 -166 -12 -148 -14 -128 Z",
+                [(30, -178, 2), (10, -152, 2.4), (-14, -150, 1.6)])]
     syms.append(shape("wizard_star", [inked(poly(star_pts(0, 0, 13, 5.5)), GOLD, 3),
                                       path(poly(star_pts(-1, -1, 6, 2.6)), "#fff3a6")]))
     syms.append(shape("wizard_spark", [path(poly(star_pts(0, 0, 6, 1.8, 4)), "#fff7c2")]))
@@ -1107,8 +1116,8 @@ def personaje_symbol():
     pose(s + 15, x=20, rot=34, sy=1.04, tween=False)
 
     s = seg.add("Golpea", 20, "loop")
-    press = dict(x=26, y=6, rot=60, sx=1.04, sy=0.96)
-    pump = dict(x=28, y=9, rot=64, sx=1.07, sy=0.9)
+    press = dict(x=30, y=-8, rot=58, sx=1.02, sy=1.06)
+    pump = dict(x=32, y=-4, rot=62, sx=1.05, sy=1.0)
     pose(s, **press)
     pose(s + 5, **pump)
     pose(s + 10, **press)
@@ -1116,8 +1125,8 @@ def personaje_symbol():
     pose(s + 19, **press)
 
     s = seg.add("EsGolpeado", 20, "loop")
-    squash = dict(x=-8, rot=-10, sx=1.16, sy=0.66)
-    flat = dict(x=-9, rot=-12, sx=1.2, sy=0.6)
+    squash = dict(x=4, rot=14, sx=1.14, sy=0.7)
+    flat = dict(x=4, rot=16, sx=1.2, sy=0.64)
     pose(s, **squash)
     pose(s + 5, **flat)
     pose(s + 10, **squash)
@@ -1165,11 +1174,11 @@ def personaje_symbol():
 
 # ---------------------------------------------------------------- the rig (CharactersMC)
 
-RIG_X, RIG_Y = 96, 92
+RIG_X, RIG_Y = 104, 92
 
 
 def rig_symbols():
-    shadow = shape("handShadow", [path(circle(0, 0, 100), {"radial": [0, 0, 100], "stops": [[0, "#3a1a0a66"], [0.6, "#3a1a0a33"], [1, "#3a1a0a00"]]})])
+    shadow = shape("handShadow", [path(circle(0, 0, 100), {"radial": [0, 0, 100], "stops": [[0, "#5a200a40"], [0.6, "#5a200a22"], [1, "#5a200a00"]]})])
     rig = clip("CharactersMC", 2, [
         ("sombraMano", [key(1, "handShadow", "sombraMano", x=0, y=150, sx=3.2, sy=1.1)]),
         ("dedoDer", [key(1, "PersonajeMC", "dedoDer", x=RIG_X, y=RIG_Y, sx=-1)]),
@@ -1183,7 +1192,7 @@ def rig_symbols():
 # ---------------------------------------------------------------- start-up (LoaderMC, LogoTessalMC)
 
 LOGO = "WRENDLE"
-LOGO_SIZE = 92
+LOGO_SIZE = 100
 # Advance of each letter of the bold face, in ems (measured by eye on the glyphs).
 ADVANCE = {"W": 0.92, "R": 0.62, "E": 0.56, "N": 0.68, "D": 0.66, "L": 0.52}
 LETTER_FILLS = ["#fff6dc", "#fff6dc", "#fff6dc", "#fff6dc", "#fff6dc", "#fff6dc", "#fff6dc"]
@@ -1267,18 +1276,19 @@ def loader_symbols():
     syms.append(shape("loaderRays", rays))
     syms.append(shape("loaderGlow", [path(circle(0, 0, 300), {"radial": [0, 0, 300], "stops": [[0, "#fff6d8aa"], [1, "#fff6d800"]]})]))
     frames = 179
-    rig = [key(1, "CharactersMC", "manos", y=420, tween=True, ease="out"),
-           key(38, "CharactersMC", "manos", y=-14, sx=0.98, sy=1.03, tween=True, ease="inout"),
-           key(48, "CharactersMC", "manos", y=0),
-           key(100, "CharactersMC", "manos", y=0, tween=True, ease="inout"),
-           key(106, "CharactersMC", "manos", y=-12, sx=1.02, sy=1.02, tween=True, ease="in"),
+    big = 1.2
+    rig = [key(1, "CharactersMC", "manos", y=440, sx=big, sy=big, tween=True, ease="out"),
+           key(38, "CharactersMC", "manos", y=-18, sx=big * 0.98, sy=big * 1.03, tween=True, ease="inout"),
+           key(48, "CharactersMC", "manos", y=-6, sx=big, sy=big),
+           key(100, "CharactersMC", "manos", y=-6, sx=big, sy=big, tween=True, ease="inout"),
+           key(106, "CharactersMC", "manos", y=-18, sx=big * 1.02, sy=big * 1.02, tween=True, ease="in"),
            key(124, "CharactersMC", "manos", y=150, sx=0.62, sy=0.62)]
     syms.append(clip("LoaderMC", frames, [
         ("background", [key(1, "loaderBg")]),
         ("rays", [key(1, "loaderRays", y=-40, tween=True), key(frames, "loaderRays", y=-40, rot=50)]),
         ("glow", [key(1, "loaderGlow", y=-40, sx=2, sy=1.3)]),
         ("manos", rig),
-        ("logoTessal", [key(1, "LogoTessalMC", "logoTessal", y=-50)]),
+        ("logoTessal", [key(1, "LogoTessalMC", "logoTessal", y=-46, sx=1.2, sy=1.2)]),
     ], stops=[frames]))
     return syms
 

@@ -1,0 +1,345 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/ArtLibrary.h"
+#include "engine/ContactSheet.h"
+#include "engine/Renderer.h"
+#include "engine/Shape.h"
+#include "engine/Stage.h"
+#include "engine/TextField.h"
+
+namespace {
+
+using namespace eng;
+using Pixel = std::array<int, 4>;
+
+std::shared_ptr<ShapeData> disc(double r, RGBA color) {
+    const double k = 0.5523 * r;
+    PathData p;
+    p.cmds = {{'M', {r, 0}},
+              {'C', {r, k, k, r, 0, r}},
+              {'C', {-k, r, -r, k, -r, 0}},
+              {'C', {-r, -k, -k, -r, 0, -r}},
+              {'C', {k, -r, r, -k, r, 0}},
+              {'Z', {}}};
+    p.fill.kind = Paint::Kind::Solid;
+    p.fill.color = color;
+    auto d = std::make_shared<ShapeData>();
+    d->paths.push_back(p);
+    d->bounds = {-r, -r, 2 * r, 2 * r};
+    return d;
+}
+
+Pixel at(const Image& img, int x, int y) {
+    const std::uint8_t* p = &img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool near(const Pixel& p, const Pixel& want, int tol) {
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(p[i] - want[i]) > tol) return false;
+    return true;
+}
+
+std::string show(const Pixel& p) {
+    return "(" + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + "," +
+           std::to_string(p[3]) + ")";
+}
+
+std::filesystem::path tempFile(const std::string& name) {
+    return std::filesystem::temp_directory_path() / ("wrendle_gl_" + std::to_string(::getpid()) + "_" + name);
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WindowOptions o;
+        o.headless = true;
+        o.width = 320;
+        o.height = 240;
+        renderer = createGLRenderer(o);
+    }
+    static void TearDownTestSuite() { renderer.reset(); }
+
+    void SetUp() override {
+        ASSERT_NE(renderer, nullptr);
+        stage = std::make_shared<Stage>();
+        stage->setSize(320, 240);
+    }
+
+    Image frame() {
+        renderer->renderFrame(*stage);
+        Image img = renderer->capture(*stage);
+        EXPECT_EQ(img.width, 320);
+        EXPECT_EQ(img.height, 240);
+        return img;
+    }
+
+    static inline std::unique_ptr<Renderer> renderer;
+    std::shared_ptr<Stage> stage;
+};
+
+TEST_F(RendererTest, RotatedScaledRectangleCoversExactlyItsArea) {
+    auto rect = Shape::rectangle(-40, -20, 80, 40, {1, 0, 0, 1});
+    rect->setPosition(160.3, 120.6);
+    rect->setRotation(30);
+    rect->setScaleX(1.5);
+    rect->setScaleY(0.8);
+    stage->addChild(rect);
+    Image img = frame();
+    Matrix toLocal = rect->globalMatrix().inverted();
+    int red = 0, wrong = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            Point l = toLocal.apply(Point{x + 0.5, y + 0.5});
+            // Signed distance to the rectangle's edge in stage pixels (scale 0.8 at least).
+            double inside = std::min({l.x + 40, 40 - l.x, l.y + 20, 20 - l.y}) * 0.8;
+            Pixel p = at(img, x, y);
+            if (inside > 1.5) {
+                ++red;
+                if (!near(p, {255, 0, 0, 255}, 4)) ++wrong;
+            } else if (inside < -1.5 && !near(p, {0, 0, 0, 255}, 4)) {
+                ++wrong;
+            }
+        }
+    EXPECT_GT(red, 3000);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(RendererTest, TexturedShapeCoversItsWholeOutline) {
+    auto d = std::make_shared<Shape>(disc(40, {1, 0, 0, 1}));
+    d->setPosition(150.5, 110.25);
+    d->setRotation(20);
+    d->setScale(1.3);
+    stage->addChild(d);
+    Image img = frame();
+    int wrong = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            double dist = std::hypot(x + 0.5 - 150.5, y + 0.5 - 110.25) - 52;
+            Pixel p = at(img, x, y);
+            if (dist < -1.5 && !near(p, {255, 0, 0, 255}, 4)) ++wrong;
+            if (dist > 1.5 && !near(p, {0, 0, 0, 255}, 4)) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+struct ColorCase {
+    const char* name;
+    RGBA color;
+    ColorTransform parent, child;
+    double parentAlpha, childAlpha;
+    Pixel want;
+};
+
+TEST_F(RendererTest, ColourTransformsMultiplyThenOffsetDownTheTree) {
+    ColorTransform none;
+    ColorTransform whiteOffset{1, 1, 1, 1, 255, 255, 255, 0};
+    ColorTransform half{0.5, 0.5, 0.5, 1, 0, 0, 0, 0};
+    ColorTransform greenOffset{1, 1, 1, 1, 0, 255, 0, 0};
+    ColorTransform noRed{1, 1, 1, 1, -255, 0, 0, 0};
+    ColorTransform grey100{1, 1, 1, 1, 100, 100, 100, 0};
+    ColorTransform halfAlpha{1, 1, 1, 0.5, 0, 0, 0, 0};
+    const ColorCase cases[] = {
+        {"offset 255 turns dark white", {0.2, 0.2, 0.2, 1}, none, whiteOffset, 1, 1, {255, 255, 255, 255}},
+        {"multiplier 0.5", {1, 1, 1, 1}, none, half, 1, 1, {128, 128, 128, 255}},
+        {"green offset on red", {1, 0, 0, 1}, none, greenOffset, 1, 1, {255, 255, 0, 255}},
+        {"negative offset", {1, 1, 1, 1}, none, noRed, 1, 1, {0, 255, 255, 255}},
+        {"parent multiplies the child's offset", {0, 0, 0, 1}, half, grey100, 1, 1, {50, 50, 50, 255}},
+        {"alpha multiplies down", {1, 1, 1, 1}, none, none, 0.5, 0.5, {64, 64, 64, 255}},
+        {"alpha multiplier", {1, 1, 1, 1}, none, halfAlpha, 1, 1, {128, 128, 128, 255}},
+    };
+    // Rectangles go through the untextured path, discs through textures and silhouettes.
+    for (bool textured : {false, true}) {
+        for (const ColorCase& c : cases) {
+            stage->removeChildren();
+            auto group = std::make_shared<Container>();
+            group->setColorTransform(c.parent);
+            group->setAlpha(c.parentAlpha);
+            std::shared_ptr<Shape> s = textured ? std::make_shared<Shape>(disc(40, c.color))
+                                                : Shape::rectangle(-40, -40, 80, 80, c.color);
+            s->setColorTransform(c.child);
+            s->setAlpha(c.childAlpha);
+            s->setPosition(160, 120);
+            group->addChild(s);
+            stage->addChild(group);
+            Image img = frame();
+            Pixel p = at(img, 160, 120);
+            EXPECT_TRUE(near(p, c.want, 3)) << c.name << (textured ? " (disc)" : " (rectangle)") << ": " << show(p);
+            EXPECT_TRUE(near(at(img, 10, 10), {0, 0, 0, 255}, 0)) << c.name;
+        }
+    }
+}
+
+TEST_F(RendererTest, AntialiasedEdgesOverTheSameColourShowNoDarkRing) {
+    stage->addChild(Shape::rectangle(0, 0, 320, 240, {1, 1, 1, 1}));
+    auto d = std::make_shared<Shape>(disc(30, {1, 1, 1, 1}));
+    d->setPosition(150.37, 110.71);
+    d->setScale(1.7);
+    d->setRotation(17);
+    stage->addChild(d);
+    auto faded = std::make_shared<Shape>(disc(20, {1, 1, 1, 1}));
+    faded->setPosition(270.5, 60.25);
+    faded->setAlpha(0.6);
+    stage->addChild(faded);
+    Image img = frame();
+    int darkest = 255;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            Pixel p = at(img, x, y);
+            darkest = std::min({darkest, p[0], p[1], p[2]});
+        }
+    EXPECT_GE(darkest, 252);
+}
+
+TEST_F(RendererTest, TextDrawsInsideItsBoxAndRedrawsWhenChanged) {
+    TextData td;
+    td.text = "I";
+    td.style.size = 30;
+    td.style.width = 200;
+    td.style.height = 50;
+    auto t = std::make_shared<TextField>(td);
+    t->setPosition(60, 90);
+    stage->addChild(t);
+    auto litPixels = [&](const Image& img, int& outside) {
+        int lit = 0;
+        outside = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                Pixel p = at(img, x, y);
+                if (p[0] + p[1] + p[2] < 60) continue;
+                bool inBox = x >= 58 && x < 262 && y >= 88 && y < 142;
+                inBox ? ++lit : ++outside;
+            }
+        return lit;
+    };
+    int outside = 0;
+    int narrow = litPixels(frame(), outside);
+    EXPECT_GT(narrow, 20);
+    EXPECT_EQ(outside, 0);
+    t->setText("Ação WWW");
+    int wide = litPixels(frame(), outside);
+    EXPECT_GT(wide, narrow * 4);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RendererTest, ShapesGrownFarBeyondTheirRasterStaySharp) {
+    auto d = std::make_shared<Shape>(disc(10, {1, 1, 1, 1}));
+    d->setPosition(160, 120);
+    stage->addChild(d);
+    frame();
+    d->setScale(10);
+    Image img = frame();
+    // Along the middle row the edge of a sharp disc blurs over a pixel or two.
+    int blurred = 0;
+    for (int x = 0; x < img.width; ++x) {
+        int v = at(img, x, 120)[0];
+        if (v > 20 && v < 235) ++blurred;
+    }
+    EXPECT_LE(blurred, 6);
+    EXPECT_TRUE(near(at(img, 160 + 95, 120), {255, 255, 255, 255}, 3));
+}
+
+TEST_F(RendererTest, DrawToImageUsesTheGivenMatrixOnATransparentBackground) {
+    auto group = std::make_shared<Container>();
+    group->setPosition(1000, 1000);  // replaced by the matrix
+    group->setAlpha(0.1);
+    group->addChild(Shape::rectangle(0, 0, 10, 10, {1, 0, 0, 1}));
+    auto blue = Shape::rectangle(20, 0, 10, 10, {0, 0, 1, 0.5});
+    group->addChild(blue);
+    auto hidden = Shape::rectangle(0, 12, 10, 6, {0, 1, 0, 1});
+    hidden->setVisible(false);
+    group->addChild(hidden);
+    auto ring = std::make_shared<Shape>(disc(5, {0, 1, 0, 1}));
+    ring->setPosition(30, 15);
+    group->addChild(ring);
+    stage->addChild(group);
+
+    Image img = renderer->drawToImage(*group, Matrix{2, 0, 0, 2, 5, 5}, 80, 50);
+    ASSERT_EQ(img.width, 80);
+    ASSERT_EQ(img.height, 50);
+    EXPECT_TRUE(near(at(img, 14, 14), {255, 0, 0, 255}, 2)) << show(at(img, 14, 14));
+    // Not premultiplied: half-transparent blue reads as full blue at half alpha.
+    EXPECT_TRUE(near(at(img, 55, 14), {0, 0, 255, 128}, 3)) << show(at(img, 55, 14));
+    EXPECT_EQ(at(img, 14, 35)[3], 0);  // the hidden child
+    EXPECT_TRUE(near(at(img, 65, 35), {0, 255, 0, 255}, 3)) << show(at(img, 65, 35));
+    EXPECT_EQ(at(img, 2, 48)[3], 0);
+    EXPECT_EQ(at(img, 44, 14)[3], 0);  // between the rectangles
+}
+
+TEST_F(RendererTest, WritePngRoundTripsThroughCairo) {
+    Image img;
+    img.width = 3;
+    img.height = 2;
+    img.rgba = {255, 0, 0, 255, 10, 200, 30, 128, 0, 0, 0, 0, 255, 255, 255, 255, 40, 80, 120, 200, 1, 2, 3, 255};
+    auto path = tempFile("roundtrip.png");
+    ASSERT_TRUE(img.writePng(path.string()));
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(s), 3);
+    ASSERT_EQ(cairo_image_surface_get_height(s), 2);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            std::uint32_t w = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+            int a = static_cast<int>(w >> 24);
+            const std::uint8_t* want = &img.rgba[static_cast<size_t>(y * 3 + x) * 4];
+            EXPECT_EQ(a, want[3]) << x << "," << y;
+            if (a == 0) continue;
+            int got[3] = {static_cast<int>((w >> 16) & 255), static_cast<int>((w >> 8) & 255), static_cast<int>(w & 255)};
+            for (int k = 0; k < 3; ++k)  // cairo holds premultiplied colour
+                EXPECT_NEAR(got[k] * 255.0 / a, want[k], 2.5) << x << "," << y << " channel " << k;
+        }
+    cairo_surface_destroy(s);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(Image{}.writePng(path.string()));
+}
+
+TEST_F(RendererTest, ContactSheetShowsEveryFrameOfAClip) {
+    std::string error;
+    ASSERT_TRUE(ArtLibrary::instance().loadText(R"({"symbols": [
+        {"id": "sheetDot", "type": "shape", "paths": [{"d": "M 0 0 L 20 0 L 20 20 L 0 20 Z", "fill": "#ff0000"}]},
+        {"id": "SheetMC", "type": "clip", "frames": 3, "labels": {"go": 2},
+         "layers": [{"name": "a", "keys": [
+           {"frame": 1, "symbol": "sheetDot", "tween": true, "x": 0},
+           {"frame": 3, "symbol": "sheetDot", "x": 100}]}]}
+        ]})",
+                                                "sheet test", error))
+        << error;
+    auto path = tempFile("sheet.png");
+    ASSERT_TRUE(writeContactSheet(*renderer, "SheetMC", path.string(), error)) << error;
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    // The 120-unit-wide bounds are scaled to 200 pixels.
+    EXPECT_GE(w, 200);
+    EXPECT_GT(h, 0);
+    int red = 0, white = 0;
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+            int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            if (r > 240 && g < 20 && b < 20) ++red;
+            if (r > 240 && g > 240 && b > 240) ++white;  // captions
+        }
+    cairo_surface_destroy(s);
+    std::filesystem::remove(path);
+    // Each of the three cells shows the 20-unit square at 200/120 pixels per unit.
+    EXPECT_GT(red, 3 * 30 * 30);
+    EXPECT_GT(white, 30);
+    EXPECT_FALSE(writeContactSheet(*renderer, "NoSuchMC", path.string(), error));
+    EXPECT_NE(error.find("NoSuchMC"), std::string::npos);
+    ArtLibrary::instance().clear();
+}
+
+}  // namespace
