@@ -14,7 +14,7 @@ static void BM_LoaderBusiestFrame(benchmark::State& state) {
     std::string err;
     auto& lib = eng::ArtLibrary::instance();
     if (!lib.loadFolder(game::assetsDir() + "/art", err) ||
-        !game::registerLoops(game::assetsDir() + "/art/loops.json", err)) {
+        !game::registerLoops(game::assetsDir() + "/loops.json", err)) {
         state.SkipWithError(err.c_str());
         return;
     }

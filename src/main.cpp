@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!eng::ArtLibrary::instance().loadFolder(assets + "/art", err) ||
-        !game::registerLoops(assets + "/art/loops.json", err)) {
+        !game::registerLoops(assets + "/loops.json", err)) {
         std::fprintf(stderr, "wrendle: %s\n", err.c_str());
         return 1;
     }

@@ -66,7 +66,7 @@ TEST_F(ArtAssetsTest, HandColoursAndDefaultCostumesExist) {
     }
     auto costume = rig->get<eng::MovieClip>("dedoIzq.sombrero");
     ASSERT_TRUE(costume);
-    for (auto* label : {"Thumbo", "Pollex"}) EXPECT_TRUE(costume->hasLabel(label)) << label;
+    for (auto* label : {"Thumbo", "Pollex", "SteelVisor", "Karateka", "Spellslinger"}) EXPECT_TRUE(costume->hasLabel(label)) << label;
     // Showing a costume frame holds it.
     costume->gotoAndStop("Pollex");
     for (int i = 0; i < 5; ++i) costume->advanceTimeline();

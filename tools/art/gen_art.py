@@ -2,7 +2,7 @@
 """Generates the thumb, start-up and transition art of the symbol library.
 
 Run from anywhere: python3 tools/art/gen_art.py
-Writes assets/art/_thumbs.json, _loader.json, _transition.json and loops.json, then
+Writes assets/art/_thumbs.json, _loader.json, _transition.json and assets/loops.json, then
 checks the whole art folder (ids, references, path syntax, key order, and that the
 transition covers the screen on its middle frame).
 
@@ -21,6 +21,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ART = os.path.join(ROOT, "assets", "art")
+LOOPS = os.path.join(ROOT, "assets", "loops.json")
 
 INK = "#2b1b12"
 OUTLINE = 4.5
@@ -395,15 +396,12 @@ BLUSH = "#ff5f5f55"
 SWEAT = "#8fd8ff"
 
 
-def eye_open(c, pdx=2, pdy=0, pr=5.5, lid=None, low=None, ry=EYE_RY, glints=1):
+def eye_open(c, pdx=2, pdy=0, pr=5.5, lid=None, ry=EYE_RY, glints=1):
     """An open eye; `lid` cuts the top along a line (two x offsets' y values)."""
     cx, cy = c
     e = ellipse_pts(cx, cy, EYE_RX, ry, 44)
     if lid:
         a, b = (cx - EYE_RX - 2, cy + lid[0]), (cx + EYE_RX + 2, cy + lid[1])
-        e = clip_below(e, a, b)
-    if low is not None:
-        a, b = (cx + EYE_RX + 2, cy + low[1]), (cx - EYE_RX - 2, cy + low[0])
         e = clip_below(e, a, b)
     out = [inked(poly(e), WHITE, 3)]
     pupil = clip_convex(ellipse_pts(cx + pdx, cy + pdy, pr, pr * 1.08, 28), e) if e else []
@@ -465,8 +463,8 @@ def brow(c, tilt=0.0, dy=0.0, right=False, arch=0.0, width=5):
     return [line("M %s %s Q %s %s %s %s" % (num(x0), num(y0), num(mx), num(my), num(x1), num(y1)), width)]
 
 
-def brows(tilt=0.0, dy=0.0, arch_l=0.0, arch_r=0.0, dy_r=None):
-    return brow(EYE_L, tilt, dy, False, arch_l) + brow((EYE_R[0] + 1, EYE_R[1]), tilt, dy if dy_r is None else dy_r, True, arch_r)
+def brows(tilt=0.0, dy=0.0, arch_l=0.0, arch_r=0.0):
+    return brow(EYE_L, tilt, dy, False, arch_l) + brow((EYE_R[0] + 1, EYE_R[1]), tilt, dy, True, arch_r)
 
 
 def m_smile(w=10, h=5, dx=0, dy=0):
@@ -908,39 +906,39 @@ def bandana_tail_symbols():
     return syms, seg.ends
 
 
-HINGE = (-20, -100)
+HINGE = (-25, -102)
 
 
 def helmet_symbols():
     tf = offset(*HINGE)
     shell = ("M -42 -66 L -44 -112 C -44 -145 -22 -165 2 -165 C 28 -165 45 -147 45 -120 L 34 -116 "
-             "L -16 -112 L -22 -66 Z")
+             "L -21 -112 L -27 -66 Z")
     syms = [shape("helmet_shell", [
         inked("M -32 -156 C -20 -190 22 -194 36 -160 C 20 -174 -8 -174 -32 -156 Z", RED),
         inked(shell, STEEL),
         path("M -38 -112 C -38 -138 -22 -156 -4 -160 C -18 -148 -26 -132 -26 -110 Z", STEEL_L),
-        path("M -40 -70 L -40 -100 L -28 -100 L -30 -70 Z", STEEL_D),
+        path("M -40 -70 L -40 -100 L -31 -100 L -33 -70 Z", STEEL_D),
         inked("M -44 -108 Q -14 -116 45 -122 L 45 -114 Q -14 -106 -44 -100 Z", STEEL_D, 3),
     ] + [inked(circle(x, y, 2.6), STEEL_L, 2) for x, y in ((-34, -105), (-16, -108), (4, -111), (24, -114))] + [
         line(shell, OUTLINE),
     ])]
-    visor = "M -18 -114 L 44 -120 C 50 -104 50 -84 41 -70 L -18 -68 Z"
+    visor = "M -24 -114 L 44 -120 C 50 -104 50 -84 41 -70 L -24 -68 Z"
     syms.append(shape("helmet_visor", [
         inked(_tf_path(visor, tf), STEEL),
         path(rrect(-8, -102, 50, 9, 4, tf), "#23282f"),
         path(circle(22, -97.5, 2.2, tf), "#fff1a8"),
         path(circle(36, -97.5, 2.2, tf), "#fff1a8"),
-        path(poly([(-14, -88), (42, -90), (42, -86), (-14, -84)], tf=tf), STEEL_L),
+        path(poly([(-18, -88), (42, -90), (42, -86), (-18, -84)], tf=tf), STEEL_L),
     ] + [path(circle(x, -78, 1.8, tf), "#3b4249") for x in (4, 12, 20, 28)] + [
-        inked(circle(-20, -100, 5, tf), STEEL_D, 3),
+        inked(circle(HINGE[0], HINGE[1], 5, tf), STEEL_D, 3),
     ]))
     syms.append(shape("helmet_glint", [path(poly(star_pts(0, 0, 9, 2.5, 4)), "#ffffff")]))
     frames = 16
     visor_keys = [key(1, "helmet_visor", "visor", x=HINGE[0], y=HINGE[1]),
                   key(2, "helmet_visor", "visor", x=HINGE[0], y=HINGE[1], tween=True, ease="out"),
-                  key(11, "helmet_visor", "visor", x=HINGE[0], y=HINGE[1] - 2, rot=-92, tween=True, ease="inout"),
-                  key(14, "helmet_visor", "visor", x=HINGE[0], y=HINGE[1], rot=-80, tween=True, ease="inout"),
-                  key(16, "helmet_visor", "visor", x=HINGE[0], y=HINGE[1], rot=-84)]
+                  key(11, "helmet_visor", "visor", x=HINGE[0], y=HINGE[1] - 2, rot=-112, tween=True, ease="inout"),
+                  key(14, "helmet_visor", "visor", x=HINGE[0], y=HINGE[1], rot=-98, tween=True, ease="inout"),
+                  key(16, "helmet_visor", "visor", x=HINGE[0], y=HINGE[1], rot=-104)]
     glint = [key(1), key(9, "helmet_glint", "glint", x=30, y=-150, sx=0.2, sy=0.2, tween=True, ease="out"),
              key(12, "helmet_glint", "glint", x=30, y=-150, sx=1.2, sy=1.2, rot=45, tween=True, ease="in"),
              key(15, "helmet_glint", "glint", x=30, y=-150, sx=0.1, sy=0.1, rot=90), key(16)]
@@ -1071,7 +1069,8 @@ def wizard_symbols():
     return syms, seg.ends
 
 
-COSTUMES = ["Thumbo", "Pollex", "Helmet", "Bandana", "Wizard"]
+# Costume frame labels are the roster characters' own labels.
+COSTUMES = ["Thumbo", "Pollex", "SteelVisor", "Karateka", "Spellslinger"]
 
 
 def costume_symbols():
@@ -1081,11 +1080,11 @@ def costume_symbols():
     wiz_syms, wiz_ends = wizard_symbols()
     syms += tail_syms + wiz_syms
     labels = {name: i + 1 for i, name in enumerate(COSTUMES)}
-    back = [key(1), key(labels["Bandana"], "BandanaVinchaMC", "vincha", x=-46, y=-117), key(labels["Bandana"] + 1)]
-    base = [key(labels["Thumbo"], "costume_thumbo"), key(labels["Pollex"], "costume_pollex"), key(labels["Helmet"]),
-            key(labels["Bandana"], "costume_bandana"), key(labels["Wizard"])]
-    sub = [key(1), key(labels["Helmet"], "CascoMC", "casco"), key(labels["Bandana"]),
-           key(labels["Wizard"], "WizardHatMC", "animated")]
+    back = [key(1), key(labels["Karateka"], "BandanaVinchaMC", "vincha", x=-46, y=-117), key(labels["Karateka"] + 1)]
+    base = [key(labels["Thumbo"], "costume_thumbo"), key(labels["Pollex"], "costume_pollex"), key(labels["SteelVisor"]),
+            key(labels["Karateka"], "costume_bandana"), key(labels["Spellslinger"])]
+    sub = [key(1), key(labels["SteelVisor"], "CascoMC", "casco"), key(labels["Karateka"]),
+           key(labels["Spellslinger"], "WizardHatMC", "animated")]
     syms.append(clip("SombreroMC", len(COSTUMES), [("behind", back), ("costume", base), ("parts", sub)],
                      labels=labels, stops=list(range(1, len(COSTUMES) + 1))))
     return syms, {"BandanaVinchaMC": tail_ends, "WizardHatMC": wiz_ends}
@@ -1195,7 +1194,7 @@ LOGO = "WRENDLE"
 LOGO_SIZE = 100
 # Advance of each letter of the bold face, in ems (measured by eye on the glyphs).
 ADVANCE = {"W": 0.92, "R": 0.62, "E": 0.56, "N": 0.68, "D": 0.66, "L": 0.52}
-LETTER_FILLS = ["#fff6dc", "#fff6dc", "#fff6dc", "#fff6dc", "#fff6dc", "#fff6dc", "#fff6dc"]
+LETTER_FILL = "#fff6dc"
 
 
 def logo_symbols():
@@ -1214,7 +1213,7 @@ def logo_symbols():
     for i, c in enumerate(LOGO):
         tid = "logoGlyph_%d" % i
         syms.append(text(tid + "_shadow", c, LOGO_SIZE, "#b8350f", INK, 10, box_w, box_h))
-        syms.append(text(tid + "_face", c, LOGO_SIZE, LETTER_FILLS[i], INK, 9, box_w, box_h))
+        syms.append(text(tid + "_face", c, LOGO_SIZE, LETTER_FILL, INK, 9, box_w, box_h))
         syms.append(clip("logoLetter_%d" % i, 1, [
             ("shadow", [key(1, tid + "_shadow", x=-box_w / 2, y=-box_h / 2 + 7)]),
             ("face", [key(1, tid + "_face", x=-box_w / 2, y=-box_h / 2)]),
@@ -1512,12 +1511,12 @@ def main():
         "_loader.json": loader_symbols(),
         "_transition.json": transition_symbols(),
     }
-    loops = {"symbols": [], "PersonajeMC": pers_ends, "CarasMC": face_ends}
+    loops = {"PersonajeMC": pers_ends, "CarasMC": face_ends}
     loops.update(costume_ends)
 
     docs = {}
     for fname in sorted(os.listdir(ART)):
-        if fname.endswith(".json") and fname not in outputs and fname != "loops.json":
+        if fname.endswith(".json") and fname not in outputs:
             with open(os.path.join(ART, fname)) as f:
                 docs[fname] = json.load(f)
     texts = {name: dump(syms) for name, syms in outputs.items()}
@@ -1535,15 +1534,13 @@ def main():
     for name, txt in texts.items():
         with open(os.path.join(ART, name), "w") as f:
             f.write(txt)
-    # "symbols" keeps the file a valid (empty) symbol document for the folder loader.
     loop_txt = "{\n" + ",\n".join(
-        '  %s: %s' % (json.dumps(cls), json.dumps(v) if cls == "symbols" else
-                      "{\n" + ",\n".join('    %s: %s' % (json.dumps(l), json.dumps(e)) for l, e in v.items()) + "}")
+        '  %s: {\n' % json.dumps(cls) + ",\n".join('    %s: %s' % (json.dumps(l), json.dumps(e)) for l, e in v.items()) + "}"
         for cls, v in loops.items()) + "\n}\n"
-    with open(os.path.join(ART, "loops.json"), "w") as f:
+    with open(LOOPS, "w") as f:
         f.write(loop_txt)
     count = sum(len(s) for s in outputs.values())
-    print("gen_art: wrote %d symbols in %s and loops.json" % (count, ", ".join(sorted(outputs))))
+    print("gen_art: wrote %d symbols in %s and assets/loops.json" % (count, ", ".join(sorted(outputs))))
     return 0
 
 
