@@ -42,6 +42,8 @@ bool App::init() {
             stage_->setSize(w, h);
         }
     }
+    // Vibration uses a haptic device where there is one.
+    SDL_InitSubSystem(SDL_INIT_HAPTIC);
     Audio::open();
     return true;
 }

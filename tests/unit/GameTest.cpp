@@ -4,10 +4,13 @@
 #include <filesystem>
 
 #include "engine/App.h"
+#include "engine/Audio.h"
+#include "engine/Random.h"
 #include "engine/ArtLibrary.h"
 #include "engine/Clock.h"
 #include "engine/Device.h"
 #include "game/shell/Game.h"
+#include "game/screens/PreLoader.h"
 #include "game/shell/Main.h"
 #include "game/shell/ScreenRegistry.h"
 #include "game/shell/StringManager.h"
@@ -185,6 +188,25 @@ TEST_F(GameTest, AFreshStoreHoldsTheStartUpKeys) {
     EXPECT_EQ(eng::toText(all["skins"]), "[0,1]");
     EXPECT_EQ(game::Game::PLAYER_L->skin->id, 0);
     EXPECT_EQ(game::Game::PLAYER_R->skin->id, 1);
+}
+
+TEST_F(GameTest, ThePreLoadersTwoCharactersAlwaysDiffer) {
+    game::Tessal::getInstance().setStoreName("wrendle");
+    // Two unlocked characters only: the second draw must be repeated half the time.
+    for (std::uint64_t seed = 0; seed < 40; ++seed) {
+        eng::Random::seed(seed);
+        game::PreLoader p;
+        ASSERT_TRUE(p.skin1 && p.skin2);
+        EXPECT_NE(p.skin1->id, p.skin2->id) << seed;
+    }
+}
+
+TEST_F(GameTest, SoundIsSilentWhileInTheBackground) {
+    boot();
+    app_->deactivate();
+    EXPECT_EQ(eng::Audio::masterVolume(), 0);
+    app_->activate();
+    EXPECT_EQ(eng::Audio::masterVolume(), 1);
 }
 
 }  // namespace
