@@ -2,7 +2,7 @@
 // it: the canvas scaled by 1.5 around the screen centre.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <SDL.h>
 
 #include "engine/ArtLibrary.h"
 #include "engine/Renderer.h"
@@ -11,10 +11,11 @@
 #include "game/shell/FrameScripts.h"
 
 static void BM_LoaderBusiestFrame(benchmark::State& state) {
-    std::string err;
+    static std::string err;
     auto& lib = eng::ArtLibrary::instance();
-    if (!lib.loadFolder(game::assetsDir() + "/art", err) ||
-        !game::registerLoops(game::assetsDir() + "/loops.json", err)) {
+    static const bool loaded = lib.loadFolder(game::assetsDir() + "/art", err) &&
+                               game::registerLoops(game::assetsDir() + "/loops.json", err);
+    if (!loaded) {
         state.SkipWithError(err.c_str());
         return;
     }
@@ -38,8 +39,14 @@ static void BM_LoaderBusiestFrame(benchmark::State& state) {
     root->addChild(loader);
     // Frame 70: both thumbs mid-exchange, the rig fully on screen.
     for (int i = 0; i < 70; ++i) stage->advanceTimeline();
+    // The GL driver works asynchronously: wait for it so that its work is counted.
+    using FinishFn = void (*)();
+    auto glFinish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
     for (int i = 0; i < 3; ++i) renderer->renderFrame(*stage);
-    for (auto _ : state) renderer->renderFrame(*stage);
+    for (auto _ : state) {
+        renderer->renderFrame(*stage);
+        if (glFinish) glFinish();
+    }
     stage->removeChildren();
 }
 BENCHMARK(BM_LoaderBusiestFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();

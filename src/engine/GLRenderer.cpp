@@ -251,17 +251,19 @@ private:
         }
     }
 
-    bool needsRaster(const CachedRaster& e, double drawn) const {
-        return !e.ready || e.stale || (!e.uniform && drawn > e.scale * kGrowLimit);
+    // `target` is the raster scale wanted now, after the size caps.
+    bool needsRaster(const CachedRaster& e, double target) const {
+        return !e.ready || e.stale || (!e.uniform && target > e.scale * kGrowLimit);
     }
 
     CachedRaster* shapeRaster(const Shape& s, double drawn) {
         if (!(drawn > 0)) return nullptr;
         const auto& data = s.data();
         CachedRaster& e = cache_[data.get()];
-        if (needsRaster(e, drawn)) {
+        double target = shapeScaleFor(*data, drawn);
+        if (needsRaster(e, target)) {
             e.shape = data;
-            upload(e, rasterShape(*data, rasterScaleFor(drawn, data->bounds) * shrinkFor(data->bounds, drawn)));
+            upload(e, rasterShape(*data, target));
         }
         touch(e, drawn);
         return e.ready && !e.hull.empty() ? &e : nullptr;
@@ -280,6 +282,10 @@ private:
         }
         touch(e, drawn);
         return e.ready && !e.hull.empty() ? &e : nullptr;
+    }
+
+    double shapeScaleFor(const ShapeData& data, double drawn) const {
+        return rasterScaleFor(drawn, data.bounds) * shrinkFor(data.bounds, drawn);
     }
 
     // Keeps rasters within the renderer's texture size.
@@ -474,7 +480,7 @@ private:
             }
             // Settled at a scale well away from the raster's: draw it again at that scale.
             if (!e.uniform && e.windowMax > 0) {
-                double want = e.shape ? rasterScaleFor(e.windowMax, e.shape->bounds) : std::max(e.windowMax, 1.0);
+                double want = e.shape ? shapeScaleFor(*e.shape, e.windowMax) : std::max(e.windowMax, 1.0);
                 if (want > e.scale * 1.05 || want * 2 < e.scale) e.stale = true;
             }
             e.windowMax = 0;

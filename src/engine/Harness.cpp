@@ -7,6 +7,7 @@
 #include "Clock.h"
 #include "MovieClip.h"
 #include "TextField.h"
+#include "Utf8.h"
 
 namespace eng {
 
@@ -109,15 +110,7 @@ Harness::Harness(App& app) : app_(app) {
     addCommand("key-down", [key](const std::string& a) { key(a, true); });
     addCommand("key-up", [key](const std::string& a) { key(a, false); });
     addCommand("type", [this](const std::string& a) {
-        for (size_t i = 0; i < a.size();) {
-            size_t len = 1;
-            auto c = static_cast<unsigned char>(a[i]);
-            if (c >= 0xF0) len = 4;
-            else if (c >= 0xE0) len = 3;
-            else if (c >= 0xC0) len = 2;
-            app_.stage().textInput(a.substr(i, len));
-            i += len;
-        }
+        for (auto& ch : utf8::characters(a)) app_.stage().textInput(ch);
     });
     addCommand("back", [this](const std::string&) {
         KeyEvent k{Stage::KEY_BACK, true};

@@ -19,7 +19,8 @@ namespace eng {
 namespace {
 
 // Larger rasters than this are clamped to this many pixels on their long side.
-constexpr double kMaxRasterSide = 4096;
+// Larger art (backgrounds, mostly) is drawn from a coarser raster: memory stays small.
+constexpr double kMaxRasterSide = 2048;
 
 void setPaint(cairo_t* cr, const Paint& p) {
     if (p.kind == Paint::Kind::Solid) {

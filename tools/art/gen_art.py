@@ -1263,14 +1263,14 @@ def logo_symbols():
 
 def loader_symbols():
     syms = logo_symbols()
-    syms.append(shape("loaderBg", [path("M -1300 -800 L 1300 -800 L 1300 800 L -1300 800 Z",
+    syms.append(shape("loaderBg", [path("M -720 -420 L 720 -420 L 720 420 L -720 420 Z",
                                         {"linear": [0, -243, 0, 243], "stops": [[0, "#ffd05a"], [0.55, "#ff9a3c"], [1, "#f2603a"]]})]))
     rays = []
     n = 14
     for i in range(n):
         a0 = math.radians(i * 360 / n)
         a1 = math.radians(i * 360 / n + 360 / n / 2)
-        r = 1500
+        r = 900
         rays.append(path(poly([(0, 0), (r * math.cos(a0), r * math.sin(a0)), (r * math.cos(a1), r * math.sin(a1))]), "#fff4c833"))
     syms.append(shape("loaderRays", rays))
     syms.append(shape("loaderGlow", [path(circle(0, 0, 300), {"radial": [0, 0, 300], "stops": [[0, "#fff6d8aa"], [1, "#fff6d800"]]})]))
