@@ -371,18 +371,32 @@ json partsOf(const ArtLibrary& lib, const std::string& symbol, int depth) {
     json parts = json::array();
     auto tl = lib.timeline(symbol);
     if (!tl || depth > 12) return parts;
-    std::set<std::pair<std::string, std::string>> seen;
+    std::set<std::string> placed;
+    // One entry per instance name; the class is the first one placed under it, and
+    // the children are those of every symbol placed under it.
+    auto add = [&](const json& part) {
+        for (auto& p : parts)
+            if (p["name"] == part["name"]) {
+                for (auto& c : part.value("children", json::array())) {
+                    bool known = false;
+                    for (auto& have : p.value("children", json::array())) known = known || have["name"] == c["name"];
+                    if (!known) p["children"].push_back(c);
+                }
+                return;
+            }
+        parts.push_back(part);
+    };
     for (auto& layer : tl->layers)
         for (auto& k : layer.keys) {
-            if (k.symbol.empty() || !seen.insert({k.name, k.symbol}).second) continue;
+            if (k.symbol.empty() || !placed.insert(k.name + "\n" + k.symbol).second) continue;
             json sub = partsOf(lib, k.symbol, depth + 1);
             if (k.name.empty()) {
-                for (auto& p : sub) parts.push_back(p);
+                for (auto& p : sub) add(p);
                 continue;
             }
             json part = {{"name", k.name}, {"class", k.symbol}};
             if (!sub.empty()) part["children"] = sub;
-            parts.push_back(part);
+            add(part);
         }
     return parts;
 }

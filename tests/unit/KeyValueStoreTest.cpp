@@ -13,6 +13,7 @@
 
 #include "engine/KeyValueStore.h"
 #include "engine/Value.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -22,13 +23,6 @@ using eng::Value;
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "wrendle-kv-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     static void writeFile(const fs::path& p, const std::string& bytes) {
         std::ofstream out(p, std::ios::binary);
         out << bytes;
@@ -44,7 +38,8 @@ protected:
         return out;
     }
 
-    std::string dir_;
+    testsupport::TempDir tmp_{"kv"};
+    const std::string& dir_ = tmp_.path();
 };
 
 TEST_F(KeyValueStoreTest, ValuesReadBackWithTheirTypeAfterReopen) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Settings.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -15,23 +16,16 @@ using eng::Settings;
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "wrendle-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        Settings::resetForTests();
-    }
-    void TearDown() override {
-        Settings::resetForTests();
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { Settings::resetForTests(); }
+    void TearDown() override { Settings::resetForTests(); }
     std::string write(const std::string& name, const std::string& text) {
         fs::path p = fs::path(dir_) / name;
         std::ofstream(p, std::ios::binary) << text;
         return p.string();
     }
 
-    std::string dir_;
+    testsupport::TempDir tmp_{"settings"};
+    const std::string& dir_ = tmp_.path();
 };
 
 TEST_F(SettingsTest, UserFileOverridesKeyByKey) {
