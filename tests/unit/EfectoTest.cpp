@@ -5,13 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Clock.h"
 #include "engine/Container.h"
 #include "engine/Random.h"
 #include "engine/Shape.h"
 #include "engine/Stage.h"
 #include "engine/Tween.h"
 #include "game/presentation/Efecto.h"
+
+#include "TestSupport.h"
 
 using namespace eng;
 using game::Efecto;
@@ -26,29 +27,20 @@ protected:
         stageHolder()->setSize(1280, 720);
         Tween::clearAll();
         Efecto::resetForTests();
-        Clock::reset();
-        Clock::setVirtual(true);
         Random::seed(7);
     }
     void TearDown() override {
         Tween::clearAll();
         Efecto::resetForTests();
-        Clock::setVirtual(false);
-        Clock::reset();
     }
     static std::shared_ptr<Stage>& stageHolder() {
         static std::shared_ptr<Stage> s;
         return s;
     }
-    // Display frames of the tween clock.
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Clock::advanceFrame();
-            Tween::updateAll();
-        }
-    }
+    static void frames(int n) { testsupport::runFrames<Tween>(n); }
     static void settle(double seconds) { frames(static_cast<int>(std::ceil(seconds * 60)) + 1); }
 
+    testsupport::VirtualClock clock_;
     std::shared_ptr<Container> obj = std::make_shared<Container>();
 };
 

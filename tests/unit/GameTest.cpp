@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/App.h"
@@ -13,9 +12,9 @@
 #include "game/screens/PreLoader.h"
 #include "game/shell/Main.h"
 #include "game/shell/ScreenRegistry.h"
-#include "game/shell/StringManager.h"
 #include "game/shell/Tessal.h"
-#include "game/skins/SkinManager.h"
+
+#include "TestSupport.h"
 
 namespace {
 
@@ -38,13 +37,6 @@ public:
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("wrendle-game-" + std::to_string(::getpid()) + "-" +
-                                                        std::to_string(counter_++));
-        std::filesystem::create_directories(dir_);
-        game::Tessal::setDataDir(dir_.string());
-        game::Tessal::resetForTests();
-        game::StringManager::resetForTests();
-        game::SkinManager::resetForTests();
         eng::Clock::reset();
         eng::Clock::setVirtual(true);
         auto& lib = eng::ArtLibrary::instance();
@@ -58,9 +50,7 @@ protected:
     }
     void TearDown() override {
         app_.reset();
-        game::Tessal::resetForTests();
         eng::ArtLibrary::instance().clear();
-        std::filesystem::remove_all(dir_);
     }
     // Boots the entry object and runs until the first screen is up.
     void boot() {
@@ -77,10 +67,11 @@ protected:
     game::Game& root() { return *game::Game::instance; }
     std::string screen() { return root().currentScreen() ? root().currentScreen()->className() : ""; }
 
-    std::filesystem::path dir_;
-    static inline int counter_ = 0;
     std::unique_ptr<eng::App> app_;
     std::shared_ptr<game::Main> main_;
+    // Last, so the store is dropped before the game objects go. Unnamed: the game names it.
+    testsupport::FreshStore store_{"game", false};
+    const std::string& dir_ = store_.path();
 };
 
 TEST_F(GameTest, BootsThroughThePreLoaderToTheMenu) {

@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +12,7 @@
 
 #include "engine/KeyValueStore.h"
 #include "engine/Value.h"
+
 #include "TestSupport.h"
 
 namespace {

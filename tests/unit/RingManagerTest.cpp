@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <variant>
 
@@ -10,6 +8,8 @@
 #include "game/progress/Estadisticas.h"
 #include "game/progress/RingManager.h"
 #include "game/shell/Tessal.h"
+
+#include "TestSupport.h"
 
 namespace {
 
@@ -19,26 +19,10 @@ using game::Tessal;
 
 class ProgressStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "wrendle-rings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        Tessal::setDataDir(dir_);
-        Tessal::resetForTests();
-        Tessal::getInstance().setStoreName("wrendle");
-        RingManager::resetForTests();
-    }
-
-    void TearDown() override {
-        RingManager::resetForTests();
-        Tessal::resetForTests();
-        std::filesystem::remove_all(dir_);
-    }
-
     static Tessal& store() { return Tessal::getInstance(); }
     static std::int64_t storedInt(const std::string& key) { return eng::toInt(store().loadSO(key)); }
 
-    std::string dir_;
+    testsupport::FreshStore store_{"rings"};
 };
 
 using RingManagerTest = ProgressStoreTest;

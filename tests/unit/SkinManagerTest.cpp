@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +13,8 @@
 #include "game/shell/Tessal.h"
 #include "game/skins/SkinManager.h"
 
+#include "TestSupport.h"
+
 namespace {
 
 using game::SkinManager;
@@ -23,24 +23,6 @@ using game::Tessal;
 
 class SkinManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "wrendle-skins-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        Tessal::setDataDir(dir_);
-        Tessal::resetForTests();
-        Tessal::getInstance().setStoreName("wrendle");
-        SkinManager::resetForTests();
-        game::RingManager::resetForTests();
-    }
-
-    void TearDown() override {
-        SkinManager::resetForTests();
-        game::RingManager::resetForTests();
-        Tessal::resetForTests();
-        std::filesystem::remove_all(dir_);
-    }
-
     static Tessal& store() { return Tessal::getInstance(); }
     static SkinManager& skins() { return SkinManager::getInstance(); }
     static std::string storedSkins() { return eng::toText(store().loadSO("skins")); }
@@ -52,7 +34,7 @@ protected:
         return out;
     }
 
-    std::string dir_;
+    testsupport::FreshStore store_{"skins"};
 };
 
 TEST_F(SkinManagerTest, RosterHasEveryIdOnceInGroupsOfTheRightSize) {

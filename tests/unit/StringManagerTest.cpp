@@ -2,7 +2,6 @@
 
 #include <pugixml.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
@@ -17,6 +16,8 @@
 #include "game/shell/Game.h"
 #include "game/shell/StringManager.h"
 #include "game/shell/Tessal.h"
+
+#include "TestSupport.h"
 
 namespace {
 
@@ -67,22 +68,10 @@ std::map<std::string, std::string> parseTable(const std::string& code, std::vect
 
 class StringManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "wrendle-strings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        Tessal::setDataDir(dir_);
-        Tessal::resetForTests();
-        Tessal::getInstance().setStoreName("wrendle");
-        StringManager::resetForTests();
-        savedLanguage_ = Game::LANGUAGE;
-    }
+    void SetUp() override { savedLanguage_ = Game::LANGUAGE; }
     void TearDown() override {
         Game::LANGUAGE = savedLanguage_;
-        StringManager::resetForTests();
         eng::Settings::resetForTests();
-        Tessal::resetForTests();
-        fs::remove_all(dir_);
     }
     static StringManager& sm() { return StringManager::getInstance(); }
     static std::string in(const std::string& lang, const std::string& id) {
@@ -90,7 +79,8 @@ protected:
         return sm().getString(id);
     }
 
-    std::string dir_;
+    testsupport::FreshStore store_{"strings"};
+    const std::string& dir_ = store_.path();
     std::string savedLanguage_;
 };
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +11,8 @@
 #include "game/shell/Game.h"
 #include "game/shell/Tessal.h"
 
+#include "TestSupport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,23 +22,18 @@ using game::Tessal;
 class TessalTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "wrendle-tessal-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        Tessal::setDataDir(dir_);
-        Tessal::resetForTests();
         eng::Device::clearRecords();
         game::Game::VIBRATION = true;
     }
     void TearDown() override {
-        Tessal::resetForTests();
         eng::Device::clearRecords();
         game::Game::VIBRATION = true;
-        fs::remove_all(dir_);
     }
     static Tessal& t() { return Tessal::getInstance(); }
 
-    std::string dir_;
+    // Unnamed: the tests name the store themselves.
+    testsupport::FreshStore store_{"tessal", false};
+    const std::string& dir_ = store_.path();
 };
 
 TEST_F(TessalTest, SafeLoadGivesFalseOnlyForAnAbsentKey) {

@@ -6,30 +6,20 @@
 #include "engine/Clock.h"
 #include "engine/Timer.h"
 
+#include "TestSupport.h"
+
 using namespace eng;
 
 namespace {
 
 class TimerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Timer::clearAll();
-        Clock::reset();
-        Clock::setVirtual(true);
-    }
-    void TearDown() override {
-        Timer::clearAll();
-        Clock::setVirtual(false);
-        Clock::reset();
-    }
-    // One display frame of the game clock.
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Clock::advanceFrame();
-            Timer::updateAll();
-        }
-    }
+    void SetUp() override { Timer::clearAll(); }
+    void TearDown() override { Timer::clearAll(); }
+    static void frames(int n) { testsupport::runFrames<Timer>(n); }
     static int frame() { return static_cast<int>(Clock::frameCount()); }
+
+    testsupport::VirtualClock clock_;
 };
 
 TEST_F(TimerTest, OneShotFiresOnceOnItsDueFrame) {

@@ -7,31 +7,20 @@
 #include "engine/Container.h"
 #include "engine/Tween.h"
 
+#include "TestSupport.h"
+
 using namespace eng;
 
 namespace {
 
 class TweenTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Tween::clearAll();
-        Clock::reset();
-        Clock::setVirtual(true);
-    }
-    void TearDown() override {
-        Tween::clearAll();
-        Clock::setVirtual(false);
-        Clock::reset();
-    }
-    // One display frame of the game clock.
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Clock::advanceFrame();
-            Tween::updateAll();
-        }
-    }
+    void SetUp() override { Tween::clearAll(); }
+    void TearDown() override { Tween::clearAll(); }
+    static void frames(int n) { testsupport::runFrames<Tween>(n); }
     static int framesFor(double seconds) { return static_cast<int>(std::ceil(seconds * 60 - 1e-9)); }
 
+    testsupport::VirtualClock clock_;
     std::shared_ptr<Container> obj = std::make_shared<Container>();
 };
 

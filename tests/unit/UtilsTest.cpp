@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,31 +10,20 @@
 #include "game/shell/Tessal.h"
 #include "game/shell/Utils.h"
 
+#include "TestSupport.h"
+
 namespace {
 
-namespace fs = std::filesystem;
 using eng::Value;
 using game::Tessal;
 using game::Utils;
 
 class UtilsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "wrendle-utils-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        Tessal::setDataDir(dir_);
-        Tessal::resetForTests();
-        Tessal::getInstance().setStoreName("wrendle");
-    }
-    void TearDown() override {
-        eng::Clock::reset();
-        Tessal::resetForTests();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { eng::Clock::reset(); }
     static Tessal& t() { return Tessal::getInstance(); }
 
-    std::string dir_;
+    testsupport::FreshStore store_{"utils"};
 };
 
 TEST_F(UtilsTest, NewDayComparesOnlyTheDayOfTheMonth) {
