@@ -3,43 +3,376 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "Clock.h"
+#include "Sound.h"
+#include "Timer.h"
 
 namespace eng {
 
 namespace {
-bool opened = false;
-double master = 1;
+
+constexpr int FIRST_CHANNELS = 32;
+constexpr int MAX_CHANNELS = 256;
+constexpr std::size_t MAX_RECORDED = 4096;
+// Virtual frame times carry rounding errors of a few ulps; a sound due on a frame
+// boundary must not slip a frame.
+constexpr double EPSILON_MS = 1e-6;
+
+struct Channel {
+    int id = 0;
+    int mix = -1;  // the mixer's channel, -1 when nothing is heard
+    std::shared_ptr<Sound> sound;
+    double startMs = 0, endMs = 0;
+    double volume = 1;
+    bool deviceDone = false;  // the mixer gave its channel to a later play
+    std::function<void()> onComplete;
+};
+
+// Decodes preloaded assets on a thread of its own, so that start-up does not wait for
+// them. The display thread takes the results; an asset it needs before its turn is
+// decoded there at once.
+class Decoder {
+public:
+    ~Decoder() { flush(); }
+
+    void add(const std::string& name, const std::string& path) {
+        std::lock_guard lock(m_);
+        if (busy_ == name || done_.count(name)) return;
+        for (auto& [n, p] : queue_)
+            if (n == name) return;
+        queue_.emplace_back(name, path);
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        cv_.notify_all();
+    }
+
+    // The decoded asset if it was queued (waiting for it when it is being decoded),
+    // or nothing when it was never queued; `taken` tells which.
+    std::shared_ptr<Sound> take(const std::string& name, bool& taken) {
+        std::unique_lock lock(m_);
+        std::erase_if(queue_, [&](const auto& q) { return q.first == name; });
+        cv_.wait(lock, [&] { return busy_ != name; });
+        auto it = done_.find(name);
+        taken = it != done_.end();
+        if (!taken) return nullptr;
+        auto snd = std::move(it->second);
+        done_.erase(it);
+        return snd;
+    }
+
+    // Everything finished so far, handed over.
+    std::map<std::string, std::shared_ptr<Sound>> takeAll() {
+        std::lock_guard lock(m_);
+        return std::exchange(done_, {});
+    }
+
+    // Drops the queue and the results; returns once the thread has stopped.
+    void flush() {
+        {
+            std::lock_guard lock(m_);
+            queue_.clear();
+            quit_ = true;
+            cv_.notify_all();
+        }
+        if (thread_.joinable()) thread_.join();
+        std::lock_guard lock(m_);
+        done_.clear();
+        quit_ = false;
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(m_);
+        while (!quit_) {
+            if (queue_.empty()) {
+                cv_.wait(lock);
+                continue;
+            }
+            auto [name, path] = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = name;
+            lock.unlock();
+            auto snd = Sound::load(path, true);
+            lock.lock();
+            done_[name] = std::move(snd);
+            busy_.clear();
+            cv_.notify_all();
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::pair<std::string, std::string>> queue_;
+    std::string busy_;
+    std::map<std::string, std::shared_ptr<Sound>> done_;
+    bool quit_ = false;
+    std::thread thread_;
+};
+
+// Function-local, so that it outlives nothing it depends on (the timers, the mixer).
+struct State {
+    bool opened = false;
+    double master = 1;
+    std::string folder;
+    std::map<std::string, std::shared_ptr<Sound>, std::less<>> sounds;
+    Decoder decoder;  // after `sounds`: stops before the decoded assets go
+    std::vector<Channel> channels;
+    std::vector<int> owner;  // mixer channel -> our channel id, 0 for none
+    int nextId = 1;
+    std::deque<SoundPlay> plays;
+    TimerPtr poller;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+int mixVolume(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+
+// The clock decides completion on the virtual clock and when nothing is heard.
+bool clockTimed(const Channel& c) { return Clock::isVirtual() || c.mix < 0; }
+
+Channel* find(int id) {
+    for (auto& c : state().channels)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+bool ownsMix(const Channel& c) {
+    auto& s = state();
+    return c.mix >= 0 && static_cast<std::size_t>(c.mix) < s.owner.size() && s.owner[c.mix] == c.id;
+}
+
+// A mixer channel that nothing is heard on; grows the mixer when all are busy.
+int freeMixChannel() {
+    auto& s = state();
+    for (std::size_t k = 0; k < s.owner.size(); ++k)
+        if (!Mix_Playing(static_cast<int>(k))) return static_cast<int>(k);
+    if (s.owner.size() >= MAX_CHANNELS) return -1;
+    int k = static_cast<int>(s.owner.size());
+    s.owner.resize(std::min<std::size_t>(s.owner.size() * 2, MAX_CHANNELS), 0);
+    Mix_AllocateChannels(static_cast<int>(s.owner.size()));
+    return k;
+}
+
+void ensurePoller() {
+    auto& s = state();
+    if (!s.poller) s.poller = Timer::create(0, 0, [] { Audio::update(); });
+    if (!s.poller->running()) s.poller->start();
+}
+
+void forgetSounds() {
+    auto& s = state();
+    s.decoder.flush();
+    s.sounds.clear();
+}
+
+void haltAll() {
+    auto& s = state();
+    for (auto& c : s.channels)
+        if (ownsMix(c)) Mix_HaltChannel(c.mix);
+    s.channels.clear();
+    std::fill(s.owner.begin(), s.owner.end(), 0);
+}
+
 }  // namespace
 
 bool Audio::open() {
-    if (opened) return true;
+    auto& s = state();
+    if (s.opened) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         std::fprintf(stderr, "wrendle: no audio device, running silent: %s\n", SDL_GetError());
         return false;
     }
     Mix_Init(MIX_INIT_OGG);
-    Mix_AllocateChannels(32);
-    opened = true;
-    setMasterVolume(master);
+    Mix_AllocateChannels(FIRST_CHANNELS);
+    haltAll();
+    s.owner.assign(FIRST_CHANNELS, 0);
+    // What was loaded without a device holds no samples.
+    forgetSounds();
+    s.opened = true;
+    setMasterVolume(s.master);
     return true;
 }
 
 void Audio::close() {
-    if (!opened) return;
+    auto& s = state();
+    if (!s.opened) return;
+    haltAll();
+    forgetSounds();
+    s.owner.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    opened = false;
+    s.opened = false;
 }
 
-bool Audio::isOpen() { return opened; }
+bool Audio::isOpen() { return state().opened; }
 
 void Audio::setMasterVolume(double v) {
-    master = v < 0 ? 0 : v > 1 ? 1 : v;
-    if (opened) Mix_MasterVolume(static_cast<int>(master * MIX_MAX_VOLUME + 0.5));
+    auto& s = state();
+    s.master = std::clamp(v, 0.0, 1.0);
+    if (s.opened) Mix_MasterVolume(mixVolume(s.master));
 }
 
-double Audio::masterVolume() { return master; }
+double Audio::masterVolume() { return state().master; }
+
+void Audio::setSoundFolder(const std::string& dir) {
+    auto& s = state();
+    if (dir == s.folder) return;
+    s.folder = dir;
+    forgetSounds();
+}
+
+const std::string& Audio::soundFolder() { return state().folder; }
+
+void Audio::preload(const std::vector<std::string>& names) {
+    auto& s = state();
+    for (auto& n : names) {
+        if (s.sounds.count(n) || s.folder.empty()) continue;
+        // Without a device only the headers are read, which is quick.
+        if (s.opened) s.decoder.add(n, s.folder + "/" + n + ".ogg");
+        else sound(n);
+    }
+}
+
+std::shared_ptr<Sound> Audio::sound(const std::string& name) {
+    auto& s = state();
+    auto it = s.sounds.find(name);
+    if (it != s.sounds.end()) return it->second;
+    bool taken = false;
+    auto snd = s.decoder.take(name, taken);
+    if (!taken && !s.folder.empty()) snd = Sound::load(s.folder + "/" + name + ".ogg", s.opened);
+    // A missing asset is remembered too, so that it is looked for once.
+    s.sounds.emplace(name, snd);
+    return snd;
+}
+
+std::size_t Audio::decodedBytes() {
+    auto& s = state();
+    for (auto& [name, snd] : s.decoder.takeAll()) s.sounds.emplace(name, std::move(snd));
+    std::size_t n = 0;
+    for (auto& [name, snd] : s.sounds)
+        if (snd) n += snd->bytes();
+    return n;
+}
+
+int Audio::play(const std::string& name, int repeats, double volume, const std::string& player,
+                std::function<void()> onComplete) {
+    auto snd = sound(name);
+    if (!snd) return 0;
+    auto& s = state();
+    repeats = std::max(1, repeats);
+    volume = std::clamp(volume, 0.0, 1.0);
+    Channel c;
+    c.id = s.nextId++;
+    c.sound = snd;
+    c.startMs = Clock::now();
+    c.endMs = c.startMs + snd->lengthMs() * repeats;
+    c.volume = volume;
+    c.onComplete = std::move(onComplete);
+    if (s.opened && snd->chunk()) {
+        int k = freeMixChannel();
+        if (k >= 0) {
+            // The channel's old owner has been heard to its end.
+            if (int old = s.owner[k]) {
+                if (auto* o = find(old)) {
+                    o->deviceDone = !Clock::isVirtual();
+                    o->mix = -1;
+                }
+            }
+            // Volume first, so that not one sample is heard at the old one.
+            Mix_Volume(k, mixVolume(volume));
+            if (Mix_PlayChannel(k, snd->chunk(), repeats == INT_MAX ? -1 : repeats - 1) == k) {
+                c.mix = k;
+                s.owner[k] = c.id;
+            }
+        }
+    }
+    s.channels.push_back(std::move(c));
+    if (s.plays.size() >= MAX_RECORDED) s.plays.pop_front();
+    s.plays.push_back({name, player, volume});
+    ensurePoller();
+    return s.channels.back().id;
+}
+
+void Audio::stop(int channel) {
+    auto& s = state();
+    auto it = std::find_if(s.channels.begin(), s.channels.end(), [channel](const Channel& c) { return c.id == channel; });
+    if (it == s.channels.end()) return;
+    if (ownsMix(*it)) {
+        s.owner[it->mix] = 0;
+        Mix_HaltChannel(it->mix);
+    }
+    s.channels.erase(it);
+}
+
+void Audio::stopAll() { haltAll(); }
+
+void Audio::setVolume(int channel, double v) {
+    auto* c = find(channel);
+    if (!c) return;
+    c->volume = std::clamp(v, 0.0, 1.0);
+    if (ownsMix(*c)) Mix_Volume(c->mix, mixVolume(c->volume));
+}
+
+double Audio::volume(int channel) {
+    auto* c = find(channel);
+    return c ? c->volume : 0;
+}
+
+bool Audio::playing(int channel) { return find(channel) != nullptr; }
+
+double Audio::elapsedMs(int channel) {
+    auto* c = find(channel);
+    return c ? Clock::now() - c->startMs : 0;
+}
+
+std::size_t Audio::playingCount() { return state().channels.size(); }
+
+void Audio::update() {
+    auto& s = state();
+    double now = Clock::now();
+    std::vector<std::function<void()>> done;
+    std::erase_if(s.channels, [&](Channel& c) {
+        bool ended = c.deviceDone || (clockTimed(c) ? now + EPSILON_MS >= c.endMs : !Mix_Playing(c.mix));
+        if (!ended) return false;
+        // On the virtual clock the device may still be behind: it ends with the clock.
+        if (ownsMix(c)) {
+            s.owner[c.mix] = 0;
+            if (Mix_Playing(c.mix)) Mix_HaltChannel(c.mix);
+        }
+        if (c.onComplete) done.push_back(std::move(c.onComplete));
+        return true;
+    });
+    if (s.channels.empty() && s.poller) s.poller->stop();
+    for (auto& fn : done) fn();
+}
+
+std::vector<SoundPlay> Audio::takePlays() {
+    auto& s = state();
+    std::vector<SoundPlay> out(std::make_move_iterator(s.plays.begin()), std::make_move_iterator(s.plays.end()));
+    s.plays.clear();
+    return out;
+}
+
+void Audio::resetForTests() {
+    auto& s = state();
+    stopAll();
+    s.plays.clear();
+    forgetSounds();
+    if (s.poller) s.poller->stop();
+}
 
 }  // namespace eng

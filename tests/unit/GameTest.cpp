@@ -173,8 +173,8 @@ TEST_F(GameTest, AFreshStoreHoldsTheStartUpKeys) {
     auto all = game::Tessal::getInstance().store().all();
     std::vector<std::string> keys;
     for (auto& [k, v] : all) keys.push_back(k);
-    std::vector<std::string> expected = {"days",   "language", "losses",  "perfects", "skins",
-                                         "tournamentWins", "useless", "wins"};
+    std::vector<std::string> expected = {"days",     "language", "losses",         "mute_music", "mute_sfx",
+                                         "perfects", "skins",    "tournamentWins", "useless",    "wins"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(eng::toText(all["skins"]), "[0,1]");
     EXPECT_EQ(game::Game::PLAYER_L->skin->id, 0);

@@ -11,6 +11,8 @@ public:
     explicit Menu(const nlohmann::json& params = nullptr) : Screen(params) {}
     std::string className() const override { return "Menu"; }
     void onBackButton() override {}
+    // Rebuilds what the menu shows in the current language.
+    virtual void updateLanguague() {}
 };
 
 }  // namespace game

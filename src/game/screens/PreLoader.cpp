@@ -1,6 +1,7 @@
 #include "game/screens/PreLoader.h"
 
 #include "engine/ArtLibrary.h"
+#include "game/presentation/Music.h"
 #include "game/shell/ScreenRegistry.h"
 #include "game/skins/SkinManager.h"
 
@@ -33,6 +34,7 @@ PreLoader::PreLoader(const nlohmann::json& params) : Screen(params) {
 }
 
 void PreLoader::update() {
+    if (_asset->currentFrame() == 31) Music::playJingle();
     if (_asset->currentFrame() >= _asset->totalFrames()) goToScreen("Menu");
 }
 

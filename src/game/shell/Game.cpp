@@ -8,6 +8,8 @@
 #include "engine/Stage.h"
 #include "engine/Tween.h"
 #include "game/presentation/Efecto.h"
+#include "game/presentation/Music.h"
+#include "game/presentation/SFX.h"
 #include "game/progress/Estadisticas.h"
 #include "game/services/Analytics.h"
 #include "game/shell/FrameScripts.h"
@@ -52,6 +54,8 @@ void Game::start() {
     eng::Device::setInteractiveFullScreen();
     Tessal::getInstance().setFullScreen(*this);
     Tessal::getInstance().setStoreName("wrendle");
+    SFX::setStage(*stage);
+    Music::init();
     Estadisticas::init();
     chooseLanguage();
     PLAYER_L = std::make_shared<TPlayer>(SkinManager::getInstance().getSkinById(0));

@@ -1,5 +1,12 @@
 #include "game/shell/HarnessCommands.h"
 
+#include <cmath>
+
+#include "engine/Audio.h"
+#include "game/levels/Level.h"
+#include "game/levels/states/GamePlay.h"
+#include "game/popups/PauseManager.h"
+#include "game/services/Analytics.h"
 #include "game/shell/Game.h"
 #include "game/shell/ScreenRegistry.h"
 #include "game/shell/Tessal.h"
@@ -61,9 +68,53 @@ void addGameCommands(eng::Harness& h) {
         return {{"screen", cls.empty() ? json(nullptr) : json(cls)},
                 {"transition", Game::instance && Game::instance->transitionRunning()}};
     });
+    h.addDump("sounds", [](const std::string&) -> json {
+        json out = json::array();
+        for (auto& p : eng::Audio::takePlays())
+            out.push_back({{"asset", p.asset}, {"player", p.player}, {"volume", p.volume}});
+        return out;
+    });
     h.addDump("store", [](const std::string&) -> json {
         json out = json::object();
         for (auto& [k, v] : Tessal::getInstance().store().all()) out[k] = typed(v);
+        return out;
+    });
+    h.addDump("level", [&h](const std::string&) -> json {
+        auto* level = dynamic_cast<Level*>(Game::instance ? Game::instance->currentScreen() : nullptr);
+        if (!level) h.fail("dump level: the current screen is not a match");
+        json out = {{"healthLeft", level->healthLeft},
+                    {"healthRight", level->healthRight},
+                    {"fuerzaLeft", level->fuerzaLeft},
+                    {"fuerzaRight", level->fuerzaRight},
+                    {"cantLeft", level->cantLeft},
+                    {"cantRight", level->cantRight},
+                    {"ganador", level->ganador.empty() ? json(nullptr) : json(level->ganador)},
+                    {"comboL", level->comboL},
+                    {"comboR", level->comboR},
+                    {"maxComboL", level->maxComboL},
+                    {"maxComboR", level->maxComboR},
+                    {"cantFirstHitLeft", level->cantFirstHitLeft},
+                    {"cantFirstHitRight", level->cantFirstHitRight},
+                    {"perfectLeft", level->perfectLeft},
+                    {"perfectRight", level->perfectRight}};
+        if (auto* play = dynamic_cast<GamePlay*>(level->_currentState.get())) {
+            out["ls"] = static_cast<int>(play->ls);
+            out["rs"] = static_cast<int>(play->rs);
+        }
+        out["matchOver"] = level->cantLeft >= 2 || level->cantRight >= 2;
+        out["state"] = level->_currentState ? json(level->_currentState->className()) : json(nullptr);
+        out["paused"] = PauseManager::getInstance().pause;
+        return out;
+    });
+    h.addDump("analytics", [](const std::string&) -> json {
+        json out = json::array();
+        for (auto& e : Analytics::getInstance().takeEvents()) {
+            // Whole values print as integers, as the events are written.
+            json value = e.value == std::floor(e.value) && std::abs(e.value) < 1e15
+                             ? json(static_cast<std::int64_t>(e.value))
+                             : json(e.value);
+            out.push_back({{"category", e.category}, {"action", e.action}, {"label", e.label}, {"value", value}});
+        }
         return out;
     });
 }

@@ -1,6 +1,7 @@
 #include "Utils.h"
 
 #include "engine/Clock.h"
+#include "engine/MovieClip.h"
 #include "engine/TextField.h"
 #include "game/shell/Tessal.h"
 
@@ -16,5 +17,23 @@ bool Utils::isNewDay() {
 }
 
 void Utils::setLabel(const std::string& text, eng::TextField& field) { field.setText(text); }
+
+void Utils::changeSombreroAnimation(const std::shared_ptr<eng::MovieClip>& thumb, const std::string& label,
+                                    bool andPlay) {
+    if (!thumb) return;
+    auto sombrero = thumb->get<eng::MovieClip>("sombrero");
+    if (!sombrero) return;
+    auto layer = sombrero->get<eng::MovieClip>("animated");
+    if (!layer) return;
+    if (layer->hasLabel(label)) {
+        if (andPlay) layer->gotoAndPlay(label);
+        else layer->gotoAndStop(label);
+        return;
+    }
+    if (label == SOM_ANIM_HIT) changeSombreroAnimation(thumb, SOM_ANIM_ATTACK);
+    else if (label == SOM_ANIM_LOSE_2) changeSombreroAnimation(thumb, SOM_ANIM_LOSE_1);
+    else if (label == SOM_ANIM_WIN_2) changeSombreroAnimation(thumb, SOM_ANIM_WIN_1);
+    else layer->gotoAndPlay(1);
+}
 
 }  // namespace game

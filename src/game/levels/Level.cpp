@@ -1,0 +1,261 @@
+#include "game/levels/Level.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/ArtLibrary.h"
+#include "engine/Random.h"
+#include "engine/Stage.h"
+#include "engine/Tween.h"
+#include "game/levels/AI.h"
+#include "game/levels/InputManager.h"
+#include "game/levels/others/HUD.h"
+#include "game/levels/states/EndFight.h"
+#include "game/levels/states/GamePlay.h"
+#include "game/levels/states/Ready.h"
+#include "game/popups/PauseManager.h"
+#include "game/presentation/Efecto.h"
+#include "game/progress/Estadisticas.h"
+#include "game/services/Analytics.h"
+#include "game/shell/ScreenRegistry.h"
+#include "game/shell/Tessal.h"
+#include "game/skins/SkinManager.h"
+
+namespace game {
+
+using nlohmann::json;
+
+WRENDLE_REGISTER_SCREEN(Level);
+
+Level::Level(json params) : Screen(std::move(params)) {
+    const json& p = this->params();
+    const json none = json::object();
+    player1 = playerFromJson(p.is_object() && p.contains("p1") ? p["p1"] : none, 0);
+    player2 = playerFromJson(p.is_object() && p.contains("p2") ? p["p2"] : none, 1);
+
+    _asset = eng::ArtLibrary::instance().createClip("LevelMC");
+    if (!_asset) {
+        std::fprintf(stderr, "wrendle: the art has no LevelMC\n");
+        _asset = std::make_shared<eng::MovieClip>();
+    }
+    // The match art's own timeline starts when the match opens.
+    _asset->stop();
+    if (auto fondos = _asset->get<eng::MovieClip>("fondos")) fondos->gotoAndStop(pickBackground(fondos->totalFrames()));
+    _input = std::make_shared<InputManager>();
+    _hud = std::make_shared<HUD>();
+    queueRound();
+}
+
+Level::~Level() = default;
+
+json Level::paramsFor(const TPlayerPtr& p1, const TPlayerPtr& p2) {
+    auto one = [](const TPlayerPtr& t) {
+        json j = json::object();
+        if (!t) return j;
+        if (t->skin) j["skin"] = t->skin->id;
+        j["name"] = t->name;
+        j["ai"] = t->ai;
+        return j;
+    };
+    return {{"p1", one(p1)}, {"p2", one(p2)}};
+}
+
+TPlayerPtr Level::playerFromJson(const json& j, int side) {
+    const int fallback = side == 0 ? 0 : 1;
+    auto& roster = SkinManager::getInstance();
+    SkinPtr skin;
+    if (j.is_object() && j.contains("skin")) {
+        const json& s = j["skin"];
+        if (s.is_number_integer()) skin = roster.getSkinById(s.get<int>());
+        if (!skin)
+            std::fprintf(stderr, "wrendle: no character with skin id %s for %s side, using id %d\n",
+                         s.dump().c_str(), side == 0 ? "the left" : "the right", fallback);
+    }
+    if (!skin) skin = roster.getSkinById(fallback);
+    if (!skin) skin = std::make_shared<Skin>();  // an empty roster: keep the match playable
+    auto player = std::make_shared<TPlayer>(skin, skin->name, false);
+    if (j.is_object()) {
+        if (j.contains("name") && j["name"].is_string()) player->name = j["name"].get<std::string>();
+        if (j.contains("ai") && j["ai"].is_boolean()) player->ai = j["ai"].get<bool>();
+    }
+    return player;
+}
+
+int Level::pickBackground(int frames) {
+    if (frames < 1) return 1;
+    int f = 1 + static_cast<int>(std::floor(eng::Random::next() * frames));
+    return std::min(f, frames);
+}
+
+eng::MovieClipPtr Level::manos() const { return _asset->get<eng::MovieClip>("manos"); }
+eng::MovieClipPtr Level::dedoIzq() const { return _asset->get<eng::MovieClip>("manos.dedoIzq"); }
+eng::MovieClipPtr Level::dedoDer() const { return _asset->get<eng::MovieClip>("manos.dedoDer"); }
+
+void Level::queueRound() {
+    _states.clear();
+    _states.push_back(std::make_shared<Ready>());
+    _states.push_back(std::make_shared<GamePlay>());
+    _states.push_back(std::make_shared<EndFight>());
+}
+
+void Level::init() {
+    addChild(_asset);
+    _hud->setAsset(_asset, player1->name, player2->name);
+    _asset->play();
+    _input->init(getStage(), _asset);
+    for (const char* hidden : {"revenge", "menu", "manos.sombraMano", "carteles"})
+        if (auto o = _asset->getDescendant(hidden)) o->setVisible(false);
+    // Messages and counters pop up over the touch halves; touches go through them.
+    for (const char* overlay : {"carteles", "HitCountLeft", "HitCountRight"})
+        if (auto o = _asset->get<eng::Container>(overlay)) {
+            o->setTouchEnabled(false);
+            o->setChildrenTouchEnabled(false);
+        }
+    if (auto bt = _asset->getDescendant("hud.btBack")) {
+        std::weak_ptr<Level> weak = std::static_pointer_cast<Level>(shared_from_this());
+        backTap_ = bt->on(eng::EventType::Tap, [weak](eng::Event&) {
+            if (auto self = weak.lock()) self->onPauseTap();
+        });
+    }
+    pauseM = &PauseManager::getInstance();
+    gotoNextState();
+    // The thumbs emerge from silhouettes.
+    if (auto rig = manos()) {
+        auto& c = rig->colorTransform();
+        c.rm = c.gm = c.bm = 0;
+        eng::Tween::Options o;
+        o.ease = eng::Ease::QuartIn;
+        eng::Tween::to(rig, 1.5, {{"redMultiplier", 1}, {"greenMultiplier", 1}, {"blueMultiplier", 1}}, o);
+    }
+    int computers = (player1->ai ? 1 : 0) + (player2->ai ? 1 : 0);
+    static const char* kinds[] = {"P vs P", "P vs Ai", "Ai vs Ai"};
+    Analytics::getInstance().logEvent("Match", kinds[computers], "", 1);
+}
+
+void Level::update() {
+    if (pauseM && pauseM->pause) return;
+    ++_timer;
+    // The state may end itself inside its update.
+    if (auto running = _currentState) running->update();
+    if (!isOnline()) {
+        _hud->update(fuerzaLeft, fuerzaRight);
+        _hud->updateHealth(healthLeft, healthRight);
+    }
+    if (!stopHands) updateManos();
+}
+
+void Level::destroy() {
+    _input->destroy();
+    backTap_.reset();
+}
+
+void Level::gotoNextState() {
+    if (_states.empty()) return;
+    if (_currentState) _currentState->destroy();
+    _currentState = _states.front();
+    _states.pop_front();
+    _currentState->init(_input.get(), this);
+}
+
+void Level::endMatch() {}
+
+void Level::roundEnd() {
+    if (cantLeft >= 2 || cantRight >= 2) return;
+    queueRound();
+    gotoNextState();
+}
+
+void Level::addDamage(bool leftSide, double amount) {
+    (leftSide ? healthLeft : healthRight) -= amount;
+    bool otherHasWon = leftSide ? cantRight > 0 : cantLeft > 0;
+    if (auto hp = _asset->get<eng::MovieClip>(leftSide ? "hud.hpLeft" : "hud.hpRight")) {
+        std::string label = hp->currentLabel();
+        // A hit animation still running is left alone.
+        if (label == "normal" || label == "round2roto") hp->gotoAndPlay(otherHasWon ? "golpe2round" : "golpe");
+    }
+    Tessal::getInstance().vibrate(100);
+    _hud->updateHealth(healthLeft, healthRight);
+    bool perfect = healthLeft == HEALTH_START_L || healthRight == HEALTH_START_R;
+
+    bool leftOut = healthLeft <= 0;
+    if (!leftOut && healthRight > 0) return;
+    // Both at 0 at once (only from the network): the left side is the one knocked out.
+    auto frame = _asset->get<eng::MovieClip>(leftOut ? "hud.hpLeft.healthFrame" : "hud.hpRight.healthFrame");
+    int& winnerRounds = leftOut ? cantRight : cantLeft;
+    if (frame) frame->gotoAndPlay(winnerRounds > 0 ? "pierde" : "pierdefirst");
+    ganador = leftOut ? "right" : "left";
+    ++winnerRounds;
+    const TPlayerPtr& loser = leftOut ? player1 : player2;
+    const TPlayerPtr& winner = leftOut ? player2 : player1;
+    if (perfect && loser->ai && !winner->ai) Estadisticas::addTo("perfects", 1);
+    if (perfect) ++(leftOut ? perfectRight : perfectLeft);
+    Efecto::fade(std::static_pointer_cast<eng::Container>(shared_from_this()), false, Efecto::WHITE, 0.3);
+    moveHands(0, 0, 1, 0);
+    gotoNextState();
+    _hud->updateCircles(cantLeft, cantRight, perfect);
+}
+
+void Level::hit(const std::string& thumbName) {
+    bool right = thumbName == "dedoDer";
+    if (comboL == 0 && comboR == 0) {
+        _hud->showFirstHit(thumbName);
+        ++(right ? cantFirstHitRight : cantFirstHitLeft);
+    }
+    if (right) {
+        ++comboR;
+        maxComboR = std::max(maxComboR, comboR);
+        _hud->updateHitCount(thumbName, comboR);
+        comboL = 0;
+    } else {
+        ++comboL;
+        maxComboL = std::max(maxComboL, comboL);
+        comboR = 0;
+        _hud->updateHitCount(thumbName, comboL);
+    }
+}
+
+void Level::moveHands(double x, double /*y*/, double scale, double rotation) {
+    manosX = x;
+    manosS = scale;
+    manosR = rotation;
+}
+
+void Level::updateManos() {
+    const double t = _timer;
+    if (auto rig = manos()) {
+        double xWobble = 10 * std::sin(t / 10) - 5 + offsetX;
+        rig->setX(rig->getX() + (manosX + xWobble - rig->getX()) * 0.1);
+        rig->setY(10 * std::sin(t / 20) + offsetY);
+        double rWobble = 2 * std::sin(t / 23) - 1;
+        rig->setRotation(rig->getRotation() + (manosR - rWobble - rig->getRotation()) * 0.1);
+        double sWobble = 0.05 * std::sin(t / 30) - 0.025;
+        double s = rig->getScaleX() + (manosS + sWobble - rig->getScaleX()) * 0.1;
+        rig->setScaleX(s);
+        rig->setScaleY(s);
+    }
+    manosX *= 0.1;
+    manosR *= 0.1;
+    offsetX *= 0.9;
+    offsetY *= 0.9;
+}
+
+void Level::onPauseTap() {
+    if (_currentState && _currentState->allowPause) startPause();
+}
+
+void Level::startPause() {
+    if (!pauseM) pauseM = &PauseManager::getInstance();
+    std::weak_ptr<Level> weak = std::static_pointer_cast<Level>(shared_from_this());
+    pauseM->togglePause(std::static_pointer_cast<eng::Container>(shared_from_this()), "pause", [weak] {
+        auto self = weak.lock();
+        // Presses and releases made during the pause were ignored: both halves let go.
+        if (self && dynamic_cast<GamePlay*>(self->_currentState.get())) self->_input->reset();
+    });
+}
+
+void Level::resetHud() { _hud->resetHud(cantLeft, cantRight); }
+void Level::showMessage(const std::string& label) { _hud->showMessage(label); }
+void Level::updateHudRecoil(bool leftSide) { _hud->updateRecoil(leftSide); }
+
+}  // namespace game

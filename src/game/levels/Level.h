@@ -1,0 +1,110 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/MovieClip.h"
+#include "game/shell/Screen.h"
+#include "game/tournament/TPlayer.h"
+
+namespace game {
+
+class State;
+class InputManager;
+class HUD;
+class AI;
+class PauseManager;
+
+// The match screen: the numbers of a best-of-three match, the round sequence of
+// states, damage and knock-outs, the hands rig motion and the pause request. The
+// states read and write the public fields directly.
+class Level : public Screen {
+public:
+    static constexpr double HEALTH_START_L = 50;
+    static constexpr double HEALTH_START_R = 50;
+
+    // Parameter object {"p1": PLAYER, "p2": PLAYER}; PLAYER is {"skin": roster id,
+    // "ai": bool, "name": text}, every field optional.
+    explicit Level(nlohmann::json params = nullptr);
+    ~Level() override;
+
+    // The parameter object that hands two participants to a new match.
+    static nlohmann::json paramsFor(const TPlayerPtr& p1, const TPlayerPtr& p2);
+    // One participant from its parameter form; `side` 0 is left, 1 right (the
+    // fallback character of an unknown skin id differs per side).
+    static TPlayerPtr playerFromJson(const nlohmann::json& j, int side);
+    // A uniformly chosen frame 1..frames.
+    static int pickBackground(int frames);
+
+    std::string className() const override { return "Level"; }
+    std::string analyticsName() const override { return "Level"; }
+
+    void init() override;
+    void update() override;
+    void destroy() override;
+
+    // Hooks of the mode variants.
+    virtual void gotoNextState();
+    virtual void endMatch();
+    // Online matches take health and strength from the network.
+    virtual bool isOnline() const { return false; }
+
+    void roundEnd();
+    // leftSide true: the left side is hurt.
+    void addDamage(bool leftSide, double amount = 1);
+    void hit(const std::string& thumbName);
+    void pushDown(double amount = 10) { offsetY += amount; }
+    void pushToSide(double amount) { offsetX += amount; }
+    // y is taken for symmetry with the callers; the motion has no vertical target.
+    void moveHands(double x, double y, double scale = 1, double rotation = 0);
+    void updateManos();
+    void startPause();
+    void resetHud();
+    void showMessage(const std::string& label);
+    void updateHudRecoil(bool leftSide);
+
+    // The hands rig (`manos` of the art), and the two thumbs.
+    eng::MovieClipPtr manos() const;
+    eng::MovieClipPtr dedoIzq() const;
+    eng::MovieClipPtr dedoDer() const;
+
+    TPlayerPtr player1, player2;
+    double healthLeft = HEALTH_START_L, healthRight = HEALTH_START_R;
+    double fuerzaLeft = 100, fuerzaRight = 100;
+    int cantLeft = 0, cantRight = 0;
+    std::string ganador;  // "left" or "right": the winner of the last finished round
+    int cantFirstHitLeft = 0, cantFirstHitRight = 0;
+    int perfectLeft = 0, perfectRight = 0;
+    int comboL = 0, comboR = 0;
+    int maxComboL = 0, maxComboR = 0;
+    // Created by the first exchange for each computer side, kept for the match.
+    std::shared_ptr<AI> AILeft, AIRight;
+    bool stopHands = false;
+    double offsetX = 0, offsetY = 0;
+    double manosX = 0, manosS = 1, manosR = 0;
+    int _timer = 0;
+    std::deque<std::shared_ptr<State>> _states;
+    std::shared_ptr<State> _currentState;
+    eng::MovieClipPtr _asset;  // LevelMC
+    std::shared_ptr<InputManager> _input;
+    std::shared_ptr<HUD> _hud;
+    PauseManager* pauseM = nullptr;
+
+    const char* typeName() const override { return "Level"; }
+
+protected:
+    // A new Ready, GamePlay and EndFight in _states.
+    void queueRound();
+
+private:
+    void onPauseTap();
+
+    eng::Subscription backTap_;
+};
+
+using LevelPtr = std::shared_ptr<Level>;
+
+}  // namespace game

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Sound.h"
+#include "engine/Timer.h"
+#include "game/shell/Assets.h"
+
+#include "TestSupport.h"
+
+namespace {
+
+using eng::Audio;
+
+// Every case runs twice: mixing into SDL's dummy device (which plays in wall-clock
+// time, far slower than these frames), and on a machine without any device.
+class AudioTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (device()) {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            ASSERT_TRUE(Audio::open());
+        }
+        Audio::resetForTests();
+        Audio::setSoundFolder(game::assetsDir() + "/sounds");
+        auto snd = Audio::sound("SFX_hit1");
+        ASSERT_TRUE(snd);
+        lengthMs_ = snd->lengthMs();
+        ASSERT_GT(lengthMs_, 100);
+    }
+    void TearDown() override {
+        Audio::resetForTests();
+        Audio::setMasterVolume(1);
+        Audio::close();
+    }
+    bool device() const { return GetParam(); }
+    // Frames until the game clock has passed `ms`.
+    static int framesFor(double ms) { return static_cast<int>(std::ceil(ms / eng::Clock::FRAME_MS)); }
+    static void frames(int n) { testsupport::runFrames<eng::Timer>(n); }
+
+    testsupport::VirtualClock clock_;
+    double lengthMs_ = 0;
+};
+
+TEST_P(AudioTest, AChannelCompletesWhenTheGameClockHasPassedItsLength) {
+    int completions = 0;
+    int ch = Audio::play("SFX_hit1", 1, 1, "sfx", [&] { ++completions; });
+    ASSERT_GT(ch, 0);
+    if (device()) {
+        EXPECT_EQ(Mix_Playing(-1), 1);  // really handed to the mixer
+    }
+    int n = framesFor(lengthMs_);
+    frames(n - 1);
+    EXPECT_TRUE(Audio::playing(ch));
+    EXPECT_EQ(completions, 0);
+    frames(1);
+    EXPECT_FALSE(Audio::playing(ch));
+    EXPECT_EQ(completions, 1);
+    // The device, still behind in wall-clock time, was told to stop with the clock.
+    if (device()) {
+        EXPECT_EQ(Mix_Playing(-1), 0);
+    }
+    frames(30);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_P(AudioTest, RepeatsPlayBackToBackBeforeTheCompletion) {
+    bool done = false;
+    int ch = Audio::play("SFX_hit1", 3, 1, "sfx", [&] { done = true; });
+    frames(framesFor(3 * lengthMs_) - 1);
+    EXPECT_FALSE(done);
+    EXPECT_NEAR(Audio::elapsedMs(ch), (framesFor(3 * lengthMs_) - 1) * eng::Clock::FRAME_MS, 1e-6);
+    frames(1);
+    EXPECT_TRUE(done);
+}
+
+TEST_P(AudioTest, ChannelsOverlapWithTheirOwnVolumesAndAStoppedOneNeverCompletes) {
+    int completions = 0;
+    int a = Audio::play("SFX_hit1", 1, 1, "sfx", [&] { ++completions; });
+    int b = Audio::play("SFX_hit1", 1, 0.25, "sfx", [&] { completions += 10; });
+    ASSERT_NE(a, b);
+    if (device()) {
+        EXPECT_EQ(Mix_Playing(-1), 2);
+    }
+    Audio::setVolume(a, 0);
+    EXPECT_EQ(Audio::volume(a), 0);
+    EXPECT_EQ(Audio::volume(b), 0.25);
+    Audio::stop(b);
+    EXPECT_FALSE(Audio::playing(b));
+    frames(framesFor(lengthMs_));
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_P(AudioTest, AnEndlessLoopKeepsPlaying) {
+    int ch = Audio::play("SFX_hit1", INT_MAX, 1, "music");
+    frames(framesFor(20 * lengthMs_));
+    EXPECT_TRUE(Audio::playing(ch));
+    if (device()) {
+        EXPECT_EQ(Mix_Playing(-1), 1);
+    }
+}
+
+TEST_P(AudioTest, RecordsThePlaysStartedInOrderAndOnlyThose) {
+    Audio::takePlays();
+    Audio::play("SFX_hit1", 1, 1, "sfx");
+    EXPECT_EQ(Audio::play("NoSuchSound", 1, 1, "sfx"), 0);
+    Audio::play("SFX_gong", 1, 0, "music");
+    auto plays = Audio::takePlays();
+    ASSERT_EQ(plays.size(), 2u);
+    EXPECT_EQ(plays[0].asset, "SFX_hit1");
+    EXPECT_EQ(plays[0].player, "sfx");
+    EXPECT_EQ(plays[0].volume, 1);
+    EXPECT_EQ(plays[1].asset, "SFX_gong");
+    EXPECT_EQ(plays[1].player, "music");
+    EXPECT_EQ(plays[1].volume, 0);
+    EXPECT_TRUE(Audio::takePlays().empty());
+}
+
+TEST_P(AudioTest, MasterVolumeReachesTheMixer) {
+    Audio::setMasterVolume(0);
+    EXPECT_EQ(Audio::masterVolume(), 0);
+    if (device()) {
+        EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    }
+    Audio::setMasterVolume(1);
+    if (device()) {
+        EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+    }
+}
+
+// Windowed runs: the device, which plays in wall-clock time, tells when a sound ends.
+TEST(AudioDeviceTest, OnTheRealClockTheDeviceTellsTheEnd) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    eng::Clock::setVirtual(false);
+    ASSERT_TRUE(Audio::open());
+    Audio::resetForTests();
+    Audio::setSoundFolder(game::assetsDir() + "/sounds");
+    double length = Audio::sound("V_Ouch")->lengthMs();
+    bool done = false;
+    auto t0 = SDL_GetTicks64();
+    Audio::play("V_Ouch", 1, 1, "voice", [&] { done = true; });
+    Audio::update();
+    EXPECT_FALSE(done);
+    while (!done && SDL_GetTicks64() - t0 < 10000) {
+        SDL_Delay(5);
+        Audio::update();
+    }
+    EXPECT_TRUE(done);
+    EXPECT_GE(static_cast<double>(SDL_GetTicks64() - t0), length * 0.8);
+    Audio::resetForTests();
+    Audio::close();
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceOrNone, AudioTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "DummyDevice" : "NoDevice"; });
+
+}  // namespace
