@@ -3,6 +3,7 @@
 
 #include "engine/ArtLibrary.h"
 #include "engine/MovieClip.h"
+#include "engine/TextField.h"
 
 namespace {
 
@@ -40,6 +41,14 @@ TEST_F(ArtAssetsTest, EveryClassHasItsPartsLabelsAndFrames) {
         {"CharactersMC", 2, {}, {"brazoIzq", "brazoDer", "dedoIzq", "dedoDer", "sombraMano"}},
         {"PersonajeMC", 2, bodyLabels, {"caras", "dedo", "cable", "sombrero"}},
         {"CarasMC", 2, faceLabels, {}},
+        {"LevelMC", 2, {}, {"fondos", "manos", "manos.dedoIzq", "manos.dedoDer", "manos.brazoIzq", "manos.brazoDer",
+                            "manos.sombraMano", "hud", "hud.hpLeft", "hud.hpRight", "hud.nameLeft", "hud.nameRight",
+                            "hud.win1left", "hud.win2left", "hud.win1right", "hud.win2right", "hud.btBack", "frontHud",
+                            "frontHud.rounds.roundTXT", "carteles", "HitCountLeft.widget.label",
+                            "HitCountRight.widget.label", "revenge", "menu", "touchLeftA", "touchLeftB", "touchRightA",
+                            "touchRightB"}},
+        {"KOAnimacionMC", 2, {}, {}},
+        {"PopupMC", 3, {"pause", "options", "quit"}, {"ClosePopUpArea", "yes"}},
     };
     auto& lib = eng::ArtLibrary::instance();
     for (auto& r : reqs) {
@@ -86,6 +95,142 @@ TEST_F(ArtAssetsTest, TheTransitionCoversTheWholeScreenAtItsMiddle) {
     EXPECT_GE(b.y + b.h, 560);
     t->gotoAndStop(t->totalFrames());
     EXPECT_TRUE(t->getBounds(t.get()).empty());
+}
+
+TEST_F(ArtAssetsTest, TheMatchArtHoldsWhatTheMatchCodeDrives) {
+    ASSERT_TRUE(loaded) << error;
+    auto level = eng::ArtLibrary::instance().createClip("LevelMC");
+    ASSERT_TRUE(level);
+    const std::vector<std::string> hitLabels = {"normal", "round2roto", "golpe", "golpe2round"};
+    const std::vector<std::string> frameLabels = {"normal", "round2roto", "pierdefirst", "pierde"};
+    for (auto* side : {"hud.hpLeft", "hud.hpRight"}) {
+        SCOPED_TRACE(side);
+        std::string w = side;
+        auto widget = level->get<eng::MovieClip>(w);
+        ASSERT_TRUE(widget);
+        for (auto& l : hitLabels) EXPECT_TRUE(widget->hasLabel(l)) << l;
+        auto frame = level->get<eng::MovieClip>(w + ".healthFrame");
+        ASSERT_TRUE(frame);
+        for (auto& l : frameLabels) EXPECT_TRUE(frame->hasLabel(l)) << l;
+        // Bars are sized by setting their widths against these full widths.
+        auto energia = level->get<eng::MovieClip>(w + ".energia");
+        ASSERT_TRUE(energia);
+        EXPECT_GE(energia->totalFrames(), 2);
+        energia->gotoAndStop(2);
+        EXPECT_NEAR(energia->localBounds().w, 301.55, 0.01);
+        for (auto* part : {".energia2", ".recoil"}) {
+            auto o = level->getDescendant(w + part);
+            ASSERT_TRUE(o) << part;
+            EXPECT_NEAR(o->localBounds().w, 301.55, 0.01) << part;
+        }
+        auto fuerza = level->getDescendant(w + ".fuerza");
+        ASSERT_TRUE(fuerza);
+        EXPECT_NEAR(fuerza->localBounds().w, 279.8, 0.01);
+    }
+    for (auto* c : {"hud.win1left", "hud.win2left", "hud.win1right", "hud.win2right"}) {
+        auto circle = level->get<eng::MovieClip>(c);
+        ASSERT_TRUE(circle) << c;
+        EXPECT_TRUE(circle->hasLabel("winner") && circle->hasLabel("perfect")) << c;
+        EXPECT_EQ(circle->currentFrame(), 1) << c;
+        EXPECT_FALSE(circle->isPlaying()) << c;
+    }
+    auto carteles = level->get<eng::MovieClip>("carteles");
+    ASSERT_TRUE(carteles);
+    for (auto* l : {"firstRound", "secondRound", "finalRound", "fight", "KO"}) EXPECT_TRUE(carteles->hasLabel(l)) << l;
+    for (auto* c : {"HitCountLeft", "HitCountRight"}) {
+        auto counter = level->get<eng::MovieClip>(c);
+        ASSERT_TRUE(counter) << c;
+        EXPECT_GE(counter->totalFrames(), 5) << c;
+        auto widget = counter->get<eng::MovieClip>("widget");
+        ASSERT_TRUE(widget) << c;
+        for (auto* l : {"FirstLeft", "FirstRight", "left", "right"}) EXPECT_TRUE(widget->hasLabel(l)) << l;
+    }
+    for (auto* t : {"hud.nameLeft", "hud.nameRight", "frontHud.rounds.roundTXT", "HitCountLeft.widget.label",
+                    "HitCountRight.widget.label"})
+        EXPECT_TRUE(level->get<eng::TextField>(t)) << t << " is not a text field";
+}
+
+// Runs a clip's timeline the way the stage does, at most `limit` frames, until it stops.
+void runUntilStopped(eng::MovieClip& clip, int limit) {
+    for (int i = 0; i < limit && (i == 0 || clip.isPlaying()); ++i) clip.advanceTimeline();
+}
+
+TEST_F(ArtAssetsTest, MatchClipsComeToRestWhereTheCodeExpectsThem) {
+    ASSERT_TRUE(loaded) << error;
+    auto& lib = eng::ArtLibrary::instance();
+    auto level = lib.createClip("LevelMC");
+    ASSERT_TRUE(level);
+    auto hud = level->getDescendant("hud");
+    // The opening holds on its last frame (the round intro waits for it) and keeps the parts
+    // that code has already taken hold of.
+    runUntilStopped(*level, 1000);
+    EXPECT_EQ(level->currentFrame(), level->totalFrames());
+    EXPECT_FALSE(level->isPlaying());
+    EXPECT_EQ(level->getDescendant("hud"), hud);
+
+    // A hit ends at rest, so that the next hit plays; the fills keep the widths code gave them.
+    for (auto* label : {"golpe", "golpe2round"}) {
+        SCOPED_TRACE(label);
+        auto widget = level->get<eng::MovieClip>("hud.hpRight");
+        ASSERT_TRUE(widget);
+        auto energia = widget->getDescendant("energia");
+        ASSERT_TRUE(energia);
+        energia->setScaleX(0.4);
+        widget->gotoAndPlay(label);
+        runUntilStopped(*widget, 200);
+        EXPECT_FALSE(widget->isPlaying());
+        std::string rest = widget->currentLabel();
+        EXPECT_TRUE(rest == "normal" || rest == "round2roto") << rest;
+        EXPECT_EQ(widget->getDescendant("energia"), energia);
+        EXPECT_DOUBLE_EQ(energia->getScaleX(), 0.4);
+    }
+
+    // A hit counter pops up, stays a while and goes back to rest, also after a bump from frame 5.
+    auto counter = level->get<eng::MovieClip>("HitCountLeft");
+    ASSERT_TRUE(counter);
+    counter->play();
+    runUntilStopped(*counter, 500);
+    EXPECT_EQ(counter->currentFrame(), 1);
+    counter->gotoAndPlay(5);
+    runUntilStopped(*counter, 500);
+    EXPECT_EQ(counter->currentFrame(), 1);
+
+    // The knock-out clip is watched for its last frame: it must get there by itself.
+    auto ko = lib.createClip("KOAnimacionMC");
+    ASSERT_TRUE(ko);
+    int n = 0;
+    while (ko->currentFrame() < ko->totalFrames() && n++ < 1000) ko->advanceTimeline();
+    EXPECT_EQ(ko->currentFrame(), ko->totalFrames());
+}
+
+TEST_F(ArtAssetsTest, EveryPopupFrameHoldsItsButtonsAndTexts) {
+    ASSERT_TRUE(loaded) << error;
+    auto popup = eng::ArtLibrary::instance().createClip("PopupMC");
+    ASSERT_TRUE(popup);
+    const std::vector<std::pair<std::string, std::vector<std::string>>> frames = {
+        {"pause", {"vibration", "toggleSFX", "toggleVoiceCommentaries", "toggleMusic", "yes", "ClosePopUpArea", "homeBT"}},
+        {"options", {"language", "toggleSFX", "toggleVibration", "toggleVoiceCommentaries", "toggleMusic", "yes",
+                     "ClosePopUpArea"}},
+        {"quit", {"popupQuestion", "yes", "no", "ClosePopUpArea"}},
+    };
+    for (auto& [label, parts] : frames) {
+        SCOPED_TRACE(label);
+        popup->gotoAndStop(label);
+        for (auto& p : parts) EXPECT_TRUE(popup->getDescendant(p)) << p;
+        for (auto* toggle : {"vibration", "toggleVibration", "toggleSFX", "toggleVoiceCommentaries", "toggleMusic"})
+            if (auto t = popup->get<eng::MovieClip>(toggle)) {
+                EXPECT_EQ(t->totalFrames(), 2) << toggle;
+            }
+    }
+    // Buttons of one frame do not linger on another, where they would take taps.
+    popup->gotoAndStop("quit");
+    EXPECT_FALSE(popup->getDescendant("homeBT"));
+    EXPECT_FALSE(popup->getDescendant("language"));
+    EXPECT_TRUE(popup->get<eng::TextField>("popupQuestion"));
+    popup->gotoAndStop("options");
+    EXPECT_TRUE(popup->get<eng::TextField>("language.txt_SelectedLanguage"));
+    EXPECT_TRUE(popup->get<eng::TextField>("language.label"));
+    EXPECT_FALSE(popup->getDescendant("no"));
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ STRENGTH_W = 279.8
 # (next to the pause button), so the fills shrink towards the centre of the screen.
 BAR_Y, BAR_H = 10, 28
 FZ_X, FZ_Y, FZ_H = 16, 51, 10
-BADGE = (328, 27)
+BADGE = (324, 27)
 HUD_X = 58          # inner end of each widget from the screen centre
 BEZEL = 7
 
@@ -556,10 +556,10 @@ def widget_shared_symbols():
             # A chip knocked out of the frame's top edge.
             inked(poly([(-7, NOTCH_Y - 0.5), (8, NOTCH_Y - 0.5), (1, NOTCH_Y + 7)]), "#2a1a14", 3),
         ]),
+        # Only on the part of the frame that stays: it breaks off at 186..205.
         shape("lv_cracksHeavy", [p for pts in (
-            [(-200, -4), (-180, 6), (-160, -2), (-140, 8), (-118, 0)], [(-90, -10), (-80, 2), (-64, -4), (-50, 8)],
-            [(-40, 12), (-26, 2), (-14, 6)], [(30, -10), (40, 4), (56, -2), (70, 10)],
-            [(-150, 8), (-146, 13)], [(-80, 2), (-84, 12)]) for p in crack(pts, True)]),
+            [(-210, -4), (-190, 6), (-170, -2), (-150, 8), (-128, 0)], [(-110, -10), (-100, 2), (-84, -4), (-66, 8)],
+            [(-160, 8), (-156, 13)], [(-100, 2), (-104, 12)], [(-60, -11), (-52, -2), (-44, -6)]) for p in crack(pts, True)]),
         shape("lv_chip", [inked(poly([(-7, -4), (7, -5), (4, 5), (-5, 4)]), "#c9a15a", 2.5)]),
         shape("lv_shard", [inked(poly([(-6, -3), (7, -1), (-1, 6)]), "#dff4ff", 2)]),
     ]
@@ -655,8 +655,8 @@ def health_widget_symbols(side):
     for label, s in sorted(hits.items(), key=lambda kv: kv[1]):
         hot = label == "golpe2round"
         red = [1, 1, 1, 1, 110 if hot else 80, 0, 0, 0]
-        badge += [key(s, p + "badge", x=bx + 3, y=by + 2, sx=1.3, sy=1.3, rot=-18, color=red, tween=True, ease="out"),
-                  key(s + 3, p + "badge", x=bx - 2, y=by, sx=1.12, sy=1.12, rot=12,
+        badge += [key(s, p + "badge", x=bx + 1, y=by + 2, sx=1.15, sy=1.15, rot=-10, color=red, tween=True, ease="out"),
+                  key(s + 3, p + "badge", x=bx - 2, y=by, sx=1.08, sy=1.08, rot=8,
                       color=[1, 1, 1, 1, 50 if hot else 30, 0, 0, 0], tween=True, ease="inout"),
                   key(s + 7, p + "badge", x=bx, y=by, sx=1.03, sy=1.03, rot=-5, tween=True, ease="inout"),
                   key(s + 11, p + "badge", x=bx, y=by)]
@@ -861,7 +861,7 @@ def hit_counter_symbols():
          key(80, "HitWidgetMC", "widget", y=-26, sx=0.9, sy=0.9, alpha=0),
          key(81, "HitWidgetMC", "widget", sx=0.2, sy=0.2, alpha=0)]
     b = [key(1), key(5, "lv_hitBurst", "burst", sx=0.5, sy=0.5, alpha=0.9, tween=True, ease="out"),
-         key(12, "lv_hitBurst", "burst", sx=1.5, sy=1.5, rot=20, alpha=0), key(13)]
+         key(12, "lv_hitBurst", "burst", sx=1.3, sy=1.3, rot=20, alpha=0), key(13)]
     syms.append(clip("HitCountMC", total, [("burst", b), ("widget", w)], stops=[1]))
     return syms
 
@@ -887,19 +887,18 @@ def message_symbols():
                         centred(rid, w, h, frame, dy=y)))
         return out
 
-    syms.append(shape("lv_burstRound", [
-        path(poly(scaled(burst(0, 8, 330, 250, 18, jitter=0.06, seed=2), 1, 0.5)), "#00000044"),
-        inked(poly(scaled(burst(0, 0, 330, 250, 18, jitter=0.06, seed=2), 1, 0.5)), rad(0, 0, 330, (0, "#ffe98a"),
-                                                                                          (1, "#ff9f1c")), 7)]))
-    syms.append(shape("lv_burstFight", [
-        path(poly(scaled(burst(0, 10, 380, 230, 16, jitter=0.14, seed=4), 1, 0.56)), "#00000044"),
-        inked(poly(scaled(burst(0, 0, 380, 230, 16, jitter=0.14, seed=4), 1, 0.56)), rad(0, 0, 380, (0, "#ff8a3d"),
-                                                                                           (1, "#e0281d")), 7)]))
-    syms.append(shape("lv_burstKO", [
-        path(poly(scaled(burst(0, 10, 360, 210, 20, jitter=0.18, seed=9), 1, 0.62)), "#00000044"),
-        inked(poly(scaled(burst(0, 0, 360, 210, 20, jitter=0.18, seed=9), 1, 0.62)), rad(0, 0, 360, (0, "#fff27a"),
-                                                                                           (1, "#ffb31f")), 7),
-        inked(poly(scaled(burst(0, 0, 240, 150, 20, jitter=0.12, seed=11), 1, 0.62)), "#ffffff", 4)]))
+    def burst_shape(sid, r_out, r_in, n, jitter, seed, squash, inner, outer, core=None):
+        pts = scaled(burst(0, 0, r_out, r_in, n, jitter=jitter, seed=seed), 1, squash)
+        p = [path(poly([(x, y + 9) for x, y in pts]), "#00000044"), inked(poly(pts), rad(0, 0, r_out, (0, inner), (1, outer)), 7)]
+        if core:
+            p.append(inked(poly(scaled(burst(0, 0, r_out * 0.68, r_in * 0.72, n, jitter=jitter, seed=seed + 2), 1, squash)),
+                           core, 4))
+        syms.append(shape(sid, p))
+
+    # Sized so that a message at scale 1 stays inside what every screen shows.
+    burst_shape("lv_burstRound", 300, 226, 18, 0.06, 2, 0.5, "#ffe98a", "#ff9f1c")
+    burst_shape("lv_burstFight", 340, 206, 16, 0.1, 4, 0.56, "#ff8a3d", "#e0281d")
+    burst_shape("lv_burstKO", 300, 178, 20, 0.12, 9, 0.62, "#fff27a", "#ffb31f", WHITE)
     cream, cream_d = "#fff6dc", "#c2410c"
     frames = [
         ("firstRound", "lv_burstRound", [("ROUND 1", 92, cream, cream_d, 0)]),
@@ -910,7 +909,7 @@ def message_symbols():
     ]
     bg, rows = [], {}
     for f, (label, burst_id, spec) in enumerate(frames, 1):
-        bg.append(key(f, burst_id, rot=-4 if f % 2 else 4))
+        bg.append(key(f, burst_id))
         for i, shadow_key, face_key in words("lv_msg_%s" % label.lower(), f, spec):
             rows.setdefault(i, ([], []))
             rows[i][0].append(shadow_key)
@@ -1095,8 +1094,8 @@ def level_symbols():
                     key(30, "VersusBadgeMC", sx=2.4, sy=2.4, rot=10, alpha=0), key(31)]),
         ("hud", [key(1, "HudTopMC", "hud", y=TOP)]),
         ("frontHud", [key(1, "FrontHudMC", "frontHud", y=BOTTOM)]),
-        ("HitCountLeft", [key(1, "HitCountMC", "HitCountLeft", x=-300, y=-44, rot=-8)]),
-        ("HitCountRight", [key(1, "HitCountMC", "HitCountRight", x=300, y=-44, rot=8)]),
+        ("HitCountLeft", [key(1, "HitCountMC", "HitCountLeft", x=-280, y=-44, rot=-8)]),
+        ("HitCountRight", [key(1, "HitCountMC", "HitCountRight", x=280, y=-44, rot=8)]),
         ("carteles", [key(1, "CartelesMC", "carteles", y=-24)]),
     ] + touch + [
         ("revenge", [key(1, "ButtonRevengeMC", "revenge", x=-110, y=198)]),
@@ -1119,15 +1118,16 @@ def ko_symbols():
     the match removes it on its last frame and then shows the "KO" message.
     """
     syms = []
+    # Rays of uneven lengths, so the burst ends in spikes rather than in a disc.
     rays = []
-    n = 16
+    n = 18
     for i in range(n):
         a0 = math.radians(i * 360 / n)
-        a1 = math.radians(i * 360 / n + 360 / n * 0.55)
-        r = 440
+        a1 = math.radians(i * 360 / n + 360 / n * 0.6)
+        r = 330 + (i * 47 % 110)
+        colour = ("#ffd23fdd", "#ff7a1fdd", "#ffe98add")[i % 3]
         rays.append(path(poly([(0, 0), (r * math.cos(a0), r * math.sin(a0)), (r * math.cos(a1), r * math.sin(a1))]),
-                         "#ffd23fcc" if i % 2 else "#ff7a1fcc"))
-    rays.append(path(circle(0, 0, 440), rad(0, 0, 440, (0, "#fff6d800"), (0.6, "#fff6d800"), (1, "#fff6d8ff"))))
+                         colour))
     syms.append(shape("ko_rays", rays))
     syms.append(shape("ko_flash", [path(circle(0, 0, 200), rad(0, 0, 200, (0, "#ffffffff"), (0.7, "#ffffffcc"),
                                                                   (1, "#ffffff00")))]))
@@ -1143,7 +1143,7 @@ def ko_symbols():
             lines.append(line("M %s %s L %s %s" % (num(r0 * math.cos(a)), num(r0 * math.sin(a)), num(r1 * math.cos(a)),
                                                    num(r1 * math.sin(a))), 5 if i % 3 else 8, "#ffffffdd"))
         syms.append(shape("ko_lines%d" % v, lines))
-    syms.append(shape("ko_star", [inked(poly(star_pts(0, 0, 20, 9)), GOLD, 3.5), path(poly(star_pts(-2, -2, 9, 4)), GOLD_L)]))
+    syms.append(shape("ko_star", [inked(poly(star_pts(0, 0, 28, 12)), GOLD, 4), path(poly(star_pts(-2, -2, 12, 5)), GOLD_L)]))
     f = KO_FRAMES
     layers = [
         ("rays", [key(1, "ko_rays", "rays", sx=0.2, sy=0.2, tween=True, ease="out"),
@@ -1162,8 +1162,8 @@ def ko_symbols():
     layers.append(("impact", [key(1, "ko_impact", "impact", sx=0.3, sy=0.3, rot=-20, tween=True, ease="out"),
                               key(5, "ko_impact", "impact", sx=1.5, sy=1.5, rot=10, tween=True, ease="in"),
                               key(16, "ko_impact", "impact", sx=0.6, sy=0.6, rot=30, alpha=0), key(17)]))
-    for i in range(7):
-        a = math.radians(-100 + i * 53)
+    for i in range(8):
+        a = math.radians(-100 + i * 45 + (i % 2) * 12)
         d = 300 + (i % 3) * 60
         start = 2 + i % 3
         layers.append(("star%d" % i, [key(1)] * (start > 1) + [
@@ -1321,11 +1321,262 @@ def popup_symbols():
     return syms
 
 
+
+# ---------------------------------------------------------------- checks
+
+# Parts the match code reaches, by path from the class, on the frame where it reaches them.
+LEVEL_PARTS = [
+    "fondos", "manos", "manos.dedoIzq", "manos.dedoDer", "manos.brazoIzq", "manos.brazoDer", "manos.sombraMano",
+    "manos.dedoIzq.caras", "manos.dedoIzq.dedo", "manos.dedoIzq.cable", "manos.dedoIzq.sombrero",
+    "hud", "hud.nameLeft", "hud.nameRight", "hud.win1left", "hud.win2left", "hud.win1right", "hud.win2right",
+    "hud.btBack", "frontHud", "frontHud.rounds", "frontHud.rounds.roundTXT", "carteles",
+    "HitCountLeft", "HitCountLeft.widget", "HitCountLeft.widget.label",
+    "HitCountRight", "HitCountRight.widget", "HitCountRight.widget.label",
+    "revenge", "menu", "touchLeftA", "touchLeftB", "touchRightA", "touchRightB",
+] + ["hud.%s.%s" % (w, p) for w in ("hpLeft", "hpRight") for p in ("energia", "energia2", "fuerza", "recoil",
+                                                                     "healthFrame")]
+POPUP_PARTS = {
+    "pause": ["vibration", "toggleSFX", "toggleVoiceCommentaries", "toggleMusic", "yes", "ClosePopUpArea", "homeBT"],
+    "options": ["language", "language.txt_SelectedLanguage", "language.label", "toggleSFX", "toggleVibration",
+                "toggleVoiceCommentaries", "toggleMusic", "yes", "ClosePopUpArea"],
+    "quit": ["popupQuestion", "yes", "no", "ClosePopUpArea"],
+}
+TEXT_PARTS = {"LevelMC": ["hud.nameLeft", "hud.nameRight", "frontHud.rounds.roundTXT", "HitCountLeft.widget.label"],
+              "PopupMC": ["popupQuestion", "language.txt_SelectedLanguage", "language.label"]}
+LABELS = {
+    "HealthWidgetLeftMC": ["normal", "round2roto", "golpe", "golpe2round"],
+    "HealthFrameLeftMC": ["normal", "round2roto", "pierdefirst", "pierde"],
+    "WinCircleLeftMC": ["winner", "perfect"],
+    "CartelesMC": ["firstRound", "secondRound", "finalRound", "fight", "KO"],
+    "HitWidgetMC": ["FirstLeft", "FirstRight", "left", "right"],
+    "PopupMC": ["pause", "options", "quit"],
+}
+for _k in list(LABELS):
+    if "Left" in _k:
+        LABELS[_k.replace("Left", "Right")] = LABELS[_k]
+SAFE_X, SAFE_Y = 420, 235
+
+
+def children(by_id, sid, frame=1):
+    """(name, symbol, key) of what a clip shows on a frame; nested clips show their frame 1."""
+    s = by_id[sid]
+    out = []
+    for layer in s.get("layers", []):
+        shown = None
+        for k in layer["keys"]:
+            if k["frame"] <= frame and (frame < k["frame"] + k["duration"] if "duration" in k else True):
+                shown = k
+        if shown and "symbol" in shown:
+            out.append((shown.get("name", ""), shown["symbol"], shown))
+    return out
+
+
+def find_part(by_id, sid, dotted, frame=1):
+    """The symbol reached by an instance path, searched as the engine does (breadth first per name)."""
+    current, f = sid, frame
+    for name in dotted.split("."):
+        queue, found = [(current, f)], None
+        while queue and not found:
+            c, cf = queue.pop(0)
+            for n, child, k in children(by_id, c, cf):
+                if n == name:
+                    found = child
+                    break
+                if by_id[child]["type"] in ("clip", "sprite"):
+                    queue.append((child, k.get("childFrame", 1)))
+        if not found:
+            return None
+        current, f = found, 1
+    return current
+
+
+def shape_box(s):
+    box = [1e18, 1e18, -1e18, -1e18]
+    for p in s["paths"]:
+        nums = [float(t) for t in p["d"].replace(",", " ").split() if t not in "MLCQZ"]
+        m = p.get("width", 0) / 2 if "stroke" in p else 0
+        for x, y in zip(nums[0::2], nums[1::2]):
+            box = [min(box[0], x - m), min(box[1], y - m), max(box[2], x + m), max(box[3], y + m)]
+    return box
+
+
+def symbol_box(by_id, sid, skip=(), memo=None):
+    """Bounds over every frame, in the symbol's own units; names in `skip` are left out."""
+    memo = {} if memo is None else memo
+    if sid in memo:
+        return memo[sid]
+    s = by_id[sid]
+    if s["type"] == "shape":
+        box = shape_box(s)
+    elif s["type"] == "text":
+        box = [0, 0, s["width"], s["height"]]
+    else:
+        box = [1e18, 1e18, -1e18, -1e18]
+        for layer in s["layers"]:
+            for k in layer["keys"]:
+                if "symbol" not in k or k.get("name") in skip:
+                    continue
+                b = symbol_box(by_id, k["symbol"], skip, memo)
+                if b[0] > b[2]:
+                    continue
+                a = math.radians(k.get("rot", 0))
+                for cx, cy in ((b[0], b[1]), (b[2], b[1]), (b[2], b[3]), (b[0], b[3])):
+                    x, y = cx * k.get("sx", 1), cy * k.get("sy", 1)
+                    x, y = x * math.cos(a) - y * math.sin(a) + k.get("x", 0), x * math.sin(a) + y * math.cos(a) + k.get("y", 0)
+                    box = [min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y)]
+    memo[sid] = box
+    return box
+
+
+def key_box(by_id, k, skip=()):
+    b = symbol_box(by_id, k["symbol"], skip)
+    x, y, sx, sy = k.get("x", 0), k.get("y", 0), k.get("sx", 1), k.get("sy", 1)
+    xs = sorted((x + b[0] * sx, x + b[2] * sx))
+    ys = sorted((y + b[1] * sy, y + b[3] * sy))
+    return xs[0], ys[0], xs[1], ys[1]
+
+
+def play_until_stop(s, label):
+    """Where a clip played from a label comes to rest: (frame, label there)."""
+    stops = set(s.get("stops", []))
+    labels = sorted((f, l) for l, f in s.get("labels", {}).items())
+    f = s["labels"][label]
+    for _ in range(s["frames"] + 2):
+        f = 1 if f >= s["frames"] else f + 1
+        if f in stops:
+            return f, [l for lf, l in labels if lf <= f][-1] if any(lf <= f for lf, _ in labels) else ""
+    return None, None
+
+
+def check_match_art(by_id):
+    errors = []
+    for cls in ("LevelMC", "KOAnimacionMC", "PopupMC"):
+        if cls not in by_id:
+            errors.append("%s is missing" % cls)
+    if errors:
+        return errors
+    # Fixed widths: fills without strokes whose art spans exactly the full width.
+    for sid, w in [("lv_barEmpty", HEALTH_W), ("lv_recoil", HEALTH_W), ("lv_left_fill", HEALTH_W),
+                   ("lv_right_fill", HEALTH_W), ("lv_fuerza", STRENGTH_W)] + [("lv_fill%d" % (i + 2), HEALTH_W)
+                                                                               for i in range(len(STACK))]:
+        b = shape_box(by_id[sid])
+        if abs(b[0]) > 1e-6 or abs(b[2] - w) > 1e-6:
+            errors.append("%s spans %s..%s, not 0..%s" % (sid, b[0], b[2], w))
+    for part in LEVEL_PARTS:
+        if not find_part(by_id, "LevelMC", part):
+            errors.append("LevelMC: no part %s on frame 1" % part)
+    for label, parts in POPUP_PARTS.items():
+        for part in parts:
+            if not find_part(by_id, "PopupMC", part, by_id["PopupMC"]["labels"][label]):
+                errors.append("PopupMC: no part %s on frame %s" % (part, label))
+    for cls, parts in TEXT_PARTS.items():
+        frame = by_id["PopupMC"]["labels"]["quit"] if cls == "PopupMC" else 1
+        for part in parts:
+            f = frame if part == "popupQuestion" else (by_id["PopupMC"]["labels"]["options"] if cls == "PopupMC" else 1)
+            sym = find_part(by_id, cls, part, f)
+            if not sym or by_id[sym]["type"] != "text":
+                errors.append("%s: %s is not a text field" % (cls, part))
+    for cls, labels in LABELS.items():
+        for label in labels:
+            if label not in by_id[cls].get("labels", {}):
+                errors.append("%s: no label %s" % (cls, label))
+    # Each hit of a health widget ends at rest, so that the next hit may play.
+    for side in ("Left", "Right"):
+        w = by_id["HealthWidget%sMC" % side]
+        for label in ("golpe", "golpe2round"):
+            f, at = play_until_stop(w, label)
+            if at not in ("normal", "round2roto"):
+                errors.append("HealthWidget%sMC: %s comes to rest on %s" % (side, label, at))
+        for cls in ("WinCircle%sMC" % side, "HealthFrame%sMC" % side):
+            s = by_id[cls]
+            if 1 not in s.get("stops", []):
+                errors.append("%s must rest on frame 1" % cls)
+    hc = by_id["HitCountMC"]
+    if hc["frames"] < 5 or hc.get("stops") != [1]:
+        errors.append("HitCountMC: needs 5+ frames and to rest on frame 1 only")
+    lv = by_id["LevelMC"]
+    if lv.get("stops") != [lv["frames"]]:
+        errors.append("LevelMC: its timeline must hold on its last frame, and only there")
+    if len(lv["layers"]) < 3 or [l["name"] for l in lv["layers"][:3]][0] != "fondos":
+        errors.append("LevelMC: the knock-out goes above three lowest layers, the background first")
+    ko = by_id["KOAnimacionMC"]
+    if ko.get("stops"):
+        errors.append("KOAnimacionMC must play through to its last frame")
+    if children(by_id, "KOAnimacionMC", ko["frames"]):
+        errors.append("KOAnimacionMC must end empty: the match removes it on its last frame")
+    for cls in ("ToggleVibrationMC", "ToggleSFXMC", "ToggleVoiceMC", "ToggleMusicMC"):
+        if by_id[cls]["frames"] != 2:
+            errors.append("%s: frame 1 on, frame 2 off" % cls)
+    # Layout: the displays and everything that pops up stay where 4:3 and 16:9 both show them.
+    level_keys = {k["name"]: k for layer in lv["layers"] for k in layer["keys"] if "name" in k}
+    for name in ("hud", "frontHud"):
+        b = symbol_box(by_id, level_keys[name]["symbol"])
+        if b[0] < -SAFE_X or b[2] > SAFE_X:
+            errors.append("%s spans x %d..%d, outside +-%d" % (name, b[0], b[2], SAFE_X))
+    for name in ("HitCountLeft", "HitCountRight", "carteles", "revenge", "menu"):
+        x0, y0, x1, y1 = key_box(by_id, level_keys[name])
+        if x0 < -SAFE_X or x1 > SAFE_X or y0 < -SAFE_Y or y1 > SAFE_Y:
+            errors.append("%s spans (%d, %d)..(%d, %d), outside +-%d x +-%d" % (name, x0, y0, x1, y1, SAFE_X, SAFE_Y))
+    b = symbol_box(by_id, "PopupMC", skip=("ClosePopUpArea",))
+    if b[0] < -SAFE_X or b[2] > SAFE_X or b[1] < -SAFE_Y or b[3] > SAFE_Y:
+        errors.append("PopupMC spans (%d, %d)..(%d, %d)" % tuple(b))
+    errors += check_touch_halves(by_id)
+    return errors
+
+
+def inside_poly(pt, pts):
+    x, y = pt
+    inside = False
+    for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]):
+        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+            inside = not inside
+    return inside
+
+
+def check_touch_halves(by_id):
+    """Every point of any screen shape belongs to exactly its own half, but the pause button's notch."""
+    def pts_of(sid):
+        d = by_id[sid]["paths"][0]["d"].replace("Z", "").split()
+        nums = [float(t) for t in d if t not in "ML"]
+        return list(zip(nums[0::2], nums[1::2]))
+    halves = {True: [pts_of("lv_touchLeftA"), pts_of("lv_touchLeftB")],
+              False: [pts_of("lv_touchRightA"), pts_of("lv_touchRightB")]}
+    for gx in range(-540, 541, 12):
+        for gy in range(-330, 331, 12):
+            if gx == 0 or (abs(gx) < 40 and gy < -170):
+                continue
+            own = [inside_poly((gx, gy), p) for p in halves[gx < 0]]
+            other = [inside_poly((gx, gy), p) for p in halves[gx >= 0]]
+            if sum(own) != 1 or any(other):
+                return ["touch areas: (%d, %d) is not covered by exactly its own half" % (gx, gy)]
+    return []
+
+
 def main():
     outputs = {"_level.json": level_symbols(), "_ko.json": ko_symbols(), "_popup.json": popup_symbols()}
-    for name, syms in outputs.items():
+    docs = {}
+    for fname in sorted(os.listdir(ART)):
+        if fname.endswith(".json") and fname not in outputs:
+            with open(os.path.join(ART, fname)) as f:
+                docs[fname] = json.load(f)
+    texts = {name: dump(syms) for name, syms in outputs.items()}
+    for name, txt in texts.items():
+        docs[name] = json.loads(txt)
+    with open(LOOPS) as f:
+        loops = json.load(f)
+    errors = check_library(docs, loops)
+    if not errors:
+        by_id = {s["id"]: s for doc in docs.values() for s in doc.get("symbols", [])}
+        errors = check_match_art(by_id)
+    if errors:
+        for e in errors:
+            print("gen_match_art: " + e, file=sys.stderr)
+        return 1
+    for name, txt in texts.items():
         with open(os.path.join(ART, name), "w") as f:
-            f.write(dump(syms))
+            f.write(txt)
+    count = sum(len(s) for s in outputs.values())
+    print("gen_match_art: wrote %d symbols in %s" % (count, ", ".join(sorted(outputs))))
     return 0
 
 

@@ -8,7 +8,6 @@
 #include "engine/Random.h"
 #include "engine/Stage.h"
 #include "engine/Tween.h"
-#include "game/levels/AI.h"
 #include "game/levels/InputManager.h"
 #include "game/levels/others/HUD.h"
 #include "game/levels/states/EndFight.h"
