@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -163,7 +165,18 @@ void Harness::print(const json& j) {
 }
 
 void Harness::frames(int n) {
-    for (int i = 0; i < n; ++i) app_.frame(false);
+    // Headless runs go as fast as they can; a windowed run shows every frame in real
+    // time, so that a person can play along with a script.
+    for (int i = 0; i < n; ++i) {
+        if (app_.headless()) {
+            app_.frame(false);
+        } else {
+            Uint64 start = SDL_GetTicks64();
+            app_.frame(true);
+            Uint64 spent = SDL_GetTicks64() - start;
+            if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
+        }
+    }
 }
 
 json Harness::dumpObject(DisplayObject& o) {

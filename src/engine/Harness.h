@@ -32,7 +32,8 @@ public:
     [[noreturn]] void malformed(const std::string& what);
     // One JSON line on standard output, flushed.
     static void print(const nlohmann::json& j);
-    // Runs frames, drawing only what a screenshot will need.
+    // Runs frames: headless, as fast as possible and drawn only for screenshots;
+    // windowed, drawn and paced at the display rate.
     void frames(int n);
 
     static nlohmann::json dumpObject(DisplayObject& o);

@@ -177,7 +177,14 @@ TEST_F(ArtAssetsTest, MatchClipsComeToRestWhereTheCodeExpectsThem) {
         ASSERT_TRUE(energia);
         energia->setScaleX(0.4);
         widget->gotoAndPlay(label);
-        runUntilStopped(*widget, 200);
+        // It plays its own segment only, straight into a rest frame.
+        for (int i = 0; i < 200 && widget->isPlaying(); ++i) {
+            if (widget->currentLabel() != label) {
+                ADD_FAILURE() << "runs into " << widget->currentLabel() << " at frame " << widget->currentFrame();
+                break;
+            }
+            widget->advanceTimeline();
+        }
         EXPECT_FALSE(widget->isPlaying());
         std::string rest = widget->currentLabel();
         EXPECT_TRUE(rest == "normal" || rest == "round2roto") << rest;
