@@ -149,7 +149,6 @@ def cloud(cx, cy, s, fill, edge):
 
 def bg_gym():
     edge = "#3d5a52"
-    wood_edge = "#7a4b22"
     p = [path(rect(-800, -480, 1600, 560), lin(0, -300, 0, 80, (0, "#74bca6"), (1, "#a9dcc9")))]
     # High windows, mostly behind the top display.
     for wx in (-520, -180, 180, 520):
@@ -454,6 +453,13 @@ BACKGROUNDS = [bg_gym, bg_rooftop, bg_beach, bg_dojo, bg_kitchen]
 
 def fondos_symbols():
     syms = [fn() for fn in BACKGROUNDS]
+    # The light on the fight and the shade at the bottom are part of each background's one
+    # raster: as layers of their own they would cost a screenful of blending every frame.
+    for s in syms:
+        s["paths"].append(path(circle(0, -30, 380), rad(0, -30, 380, (0, "#fff6d850"), (0.5, "#fff6d822"),
+                                                           (1, "#fff6d800"))))
+        s["paths"].append(path(rect(-BG_X, 120, 2 * BG_X, BG_Y - 120), lin(0, 120, 0, 400, (0, "#1a0a0400"),
+                                                                             (1, "#1a0a0433"))))
     keys = [key(i + 1, s["id"]) for i, s in enumerate(syms)]
     syms.append(clip("FondosMC", len(syms), [("fondo", keys)], stops=list(range(1, len(syms) + 1))))
     return syms
@@ -792,7 +798,7 @@ def front_hud_symbols():
     syms.append(label_text("lv_roundTXT", "1st round", 26, width=216, height=38))
     syms.append(clip("RoundsMC", 1, [("ribbon", [key(1, "lv_ribbon")]),
                                       ("roundTXT", [key(1, "lv_roundTXT", "roundTXT", x=-108, y=-24)])], kind="sprite"))
-    for side, sgn in (("Left", -1), ("Right", 1)):
+    for side in ("Left", "Right"):
         c = SIDES[side]
         syms.append(shape("lv_hint%s" % side, [
             path(circle(0, 0, 30), c["deep"] + "66"),
@@ -908,9 +914,9 @@ def message_symbols():
         ("KO", "lv_burstKO", [("K.O.!", 150, "#ff3b2e", "#6e1f08", 0)]),
     ]
     bg, rows = [], {}
-    for f, (label, burst_id, spec) in enumerate(frames, 1):
+    for f, (label, burst_id, title) in enumerate(frames, 1):
         bg.append(key(f, burst_id))
-        for i, shadow_key, face_key in words("lv_msg_%s" % label.lower(), f, spec):
+        for i, shadow_key, face_key in words("lv_msg_%s" % label.lower(), f, title):
             rows.setdefault(i, ([], []))
             rows[i][0].append(shadow_key)
             rows[i][1].append(face_key)
@@ -1066,6 +1072,26 @@ def rig_symbols():
 
 # ---------------------------------------------------------------- the match art (LevelMC)
 
+def ambient_symbols():
+    """Motes of light drifting up through the scene: a loop of its own (no stops)."""
+    syms = [shape("lv_mote", [path(circle(0, 0, 7), rad(0, 0, 7, (0, "#ffffffcc"), (1, "#ffffff00")))])]
+    frames = 240
+    layers = []
+    for i in range(8):
+        x = -380 + i * 108 + (i * 37 % 40)
+        y0 = 140 - (i * 53 % 120)
+        start = 1 + (i * 29) % 120
+        s = 0.7 + (i % 3) * 0.35
+        rise = 160 + (i * 41 % 80)
+        end = min(frames, start + 110)
+        layers.append(("mote%d" % i, [key(1)] * (start > 1) + [
+            key(start, "lv_mote", "mote%d" % i, x=x, y=y0, sx=s, sy=s, alpha=0, tween=True, ease="out"),
+            key(start + 30, "lv_mote", "mote%d" % i, x=x + 12, y=y0 - rise * 0.3, sx=s, sy=s, alpha=0.8, tween=True),
+            key(end, "lv_mote", "mote%d" % i, x=x + 24, y=y0 - rise, sx=s, sy=s, alpha=0)] + [key(end + 1)] * (end < frames)))
+    syms.append(clip("AmbienteMC", frames, layers))
+    return syms
+
+
 OPENING = 44   # frames of the match art's own timeline; the round intro waits for the last one
 TOP, BOTTOM = -243, 243
 
@@ -1073,16 +1099,15 @@ TOP, BOTTOM = -243, 243
 def level_symbols():
     syms = fondos_symbols() + hud_symbols() + front_hud_symbols() + hit_counter_symbols() + message_symbols()
     syms += button_symbols() + touch_symbols() + door_symbols() + rig_symbols()
-    syms.append(shape("lv_sombra", [path(ellipse(0, 230, 520, 150),
-                                         rad(0, 230, 520, (0, "#1a0a0466"), (0.6, "#1a0a0433"), (1, "#1a0a0400")))]))
-    syms.append(shape("lv_luz", [path(circle(0, -30, 380), rad(0, -30, 380, (0, "#fff6d855"), (0.5, "#fff6d826"),
-                                                                   (1, "#fff6d800")))]))
+    syms.append(shape("lv_sombra", [path(ellipse(0, 0, 280, 60), rad(0, 0, 280, (0, "#1a0a0455"), (0.6, "#1a0a0428"),
+                                                                     (1, "#1a0a0400")))]))
+    syms += ambient_symbols()
     touch = [(n, [key(1, "lv_" + n, n, alpha=0)]) for n in ("touchLeftA", "touchLeftB", "touchRightA", "touchRightB")]
     layers = [
         ("fondos", [key(1, "FondosMC", "fondos", sx=1.25, sy=1.25, rot=-3, tween=True, ease="out"),
                     key(OPENING - 4, "FondosMC", "fondos")]),
-        ("sombra", [key(1, "lv_sombra")]),
-        ("luz", [key(1, "lv_luz", alpha=0, sx=0.6, sy=0.6, tween=True, ease="out"), key(OPENING - 4, "lv_luz")]),
+        ("ambiente", [key(1, "AmbienteMC")]),
+        ("sombra", [key(1, "lv_sombra", y=205)]),
         ("manos", [key(1, "ManosMC", "manos")]),
         ("doorLeft", [key(1, "lv_doorLeft"), key(20, "lv_doorLeft", tween=True, ease="in"),
                       key(34, "lv_doorLeft", x=-700), key(35)]),
