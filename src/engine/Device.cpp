@@ -44,6 +44,7 @@ const std::vector<double>& Device::vibrations() { return vibrationLog; }
 void Device::clearRecords() {
     vibrationLog.clear();
     urlLog.clear();
+    quitFlag = false;
 }
 
 // Phones offer immersive mode; desktops and headless runs do not.

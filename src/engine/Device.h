@@ -13,6 +13,7 @@ class Device {
 public:
     static void vibrate(double seconds);
     static const std::vector<double>& vibrations();  // every request, for tests
+    // Forgets the vibrations, the opened URLs and a quit request: tests start clean.
     static void clearRecords();
 
     static bool supportsImmersive();

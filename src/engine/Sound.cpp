@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <vector>
 
 namespace eng {
@@ -47,7 +48,14 @@ double Sound::oggLengthMs(const std::string& path) {
 std::shared_ptr<Sound> Sound::load(const std::string& path, bool decode) {
     std::shared_ptr<Sound> s(new Sound());
     if (decode) {
-        s->chunk_ = Mix_LoadWAV(path.c_str());
+        {
+            // The mixer's loaders set up SDL's sample converters on first use without a
+            // lock: two decodes at once (the preloading thread and the display thread)
+            // can fail. One at a time.
+            static std::mutex decoding;
+            std::lock_guard lock(decoding);
+            s->chunk_ = Mix_LoadWAV(path.c_str());
+        }
         if (!s->chunk_) return nullptr;
         int freq = 0, channels = 0;
         Uint16 format = 0;

@@ -96,6 +96,7 @@ protected:
         std::string err;
         ASSERT_TRUE(lib.loadText(POPUP_ART, "popup fixture", err)) << err;
         eng::Random::seed(11);
+        eng::Device::clearRecords();  // a quit asked by an earlier test
         game::Game::VIBRATION = true;
         game::SFX::muteSFX = false;
         game::Music::muteMusic = false;
@@ -109,6 +110,7 @@ protected:
         eng::Audio::setSoundFolder(savedSoundFolder_);
         eng::Tween::clearAll();
         eng::ArtLibrary::instance().clear();
+        eng::Device::clearRecords();
         game::Game::VIBRATION = true;
     }
 

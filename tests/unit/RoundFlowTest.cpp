@@ -227,11 +227,25 @@ TEST_F(FinishTest, AWinnerThatLostARoundBeforeKeepsItsCable) {
     open(players(true, true));
     knockOut(false);  // the left loses: its cable unplugs
     ASSERT_GT(framesUntil([this] { return state() == "GamePlay"; }), 0);
+    auto cable = level_->dedoIzq()->get<eng::MovieClip>("cable");
+    ASSERT_EQ(cable->currentFrame(), 1) << "the intro plugged it in again";
     level_->addDamage(false, Level::HEALTH_START_L);
     auto keep = level_->_currentState;
-    ASSERT_GT(framesUntil([&] { return keep->allowPause; }), 0);
-    frames(10);
-    EXPECT_EQ(level_->dedoIzq()->get<eng::MovieClip>("cable")->currentFrame(), 1);
+    // Frozen by the first finish, it must not come back with the second one's pose.
+    int moved = 0;
+    auto plugged = [&] {
+        if (cable->isPlaying() || cable->currentFrame() != 1) ++moved;
+    };
+    ASSERT_GT(framesUntil([&] {
+        plugged();
+        return keep->allowPause;
+    }), 0);
+    for (int i = 0; i < 10; ++i) {
+        frame();
+        plugged();
+    }
+    EXPECT_EQ(moved, 0) << "frames on which the winner's cable moved";
+    EXPECT_EQ(cable->currentFrame(), 1);
     EXPECT_EQ(level_->dedoDer()->get<eng::MovieClip>("cable")->currentFrame(), 5);
 }
 

@@ -350,6 +350,8 @@ void PauseManager::playAll() {
         if (auto clip = weak.lock()) clip->play();
 }
 
+void PauseManager::forgetStopped() { stoppedClips().clear(); }
+
 size_t PauseManager::stoppedCount() { return stoppedClips().size(); }
 
 }  // namespace game

@@ -35,6 +35,8 @@ public:
     // excepted) so that playAll() can resume them.
     static void stopAll(const eng::ContainerPtr& container);
     static void playAll();
+    // Empties the remembered list: a later playAll() resumes only what is stopped after.
+    static void forgetStopped();
 
     // A popup is open or still fading out.
     bool pause = false;

@@ -48,7 +48,12 @@ void EndFight::knockOut() {
     Tessal::getInstance().vibrate(1000);
     raiseSoundEvent("SFX_endFight");
     auto rig = _level->manos();
-    if (rig) PauseManager::stopAll(rig);
+    if (rig) {
+        // The pose resumes only what this finish freezes: the list may still hold clips
+        // of an earlier round, such as the cable of a side that lost it.
+        PauseManager::forgetStopped();
+        PauseManager::stopAll(rig);
+    }
     _level->stopHands = true;
     const auto& art = _level->_asset;
     ko_ = eng::ArtLibrary::instance().createClip("KOAnimacionMC");
@@ -105,9 +110,6 @@ void EndFight::pose() {
 void EndFight::volver() {
     allowPause = true;
     PauseManager::playAll();
-    // The remembered clips include those frozen in earlier rounds: a winner that lost
-    // a round before would unplug its cable again.
-    if (auto cable = ganador ? ganador->get<MovieClip>("cable") : nullptr) cable->gotoAndStop(1);
     zoom(_level->manos(), 1.2, 6);
     zoom(_level->_asset->getDescendant("fondos"), 0.8, 6);
     if (ganador && perdedor) pose();
