@@ -8,6 +8,7 @@ readable; `check_library` validates a whole art folder before anything is writte
 
 import json
 import math
+import os
 
 INK = "#2b1b12"
 OUTLINE = 4.5
@@ -408,3 +409,23 @@ def dump(symbols):
         else:
             lines.append("  " + json.dumps(s, separators=(", ", ": ")))
     return '{"symbols": [\n' + ",\n".join(lines) + "\n]}\n"
+
+
+def library_with(art_dir, outputs):
+    """The art folder's documents with OUTPUTS (file name -> symbols) standing in for
+    their files, and the JSON text each output file will get."""
+    docs = {}
+    for fname in sorted(os.listdir(art_dir)):
+        if fname.endswith(".json") and fname not in outputs:
+            with open(os.path.join(art_dir, fname)) as f:
+                docs[fname] = json.load(f)
+    texts = {name: dump(syms) for name, syms in outputs.items()}
+    for name, txt in texts.items():
+        docs[name] = json.loads(txt)
+    return docs, texts
+
+
+def write_texts(art_dir, texts):
+    for name, txt in texts.items():
+        with open(os.path.join(art_dir, name), "w") as f:
+            f.write(txt)

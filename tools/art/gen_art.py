@@ -18,7 +18,7 @@ import math
 import os
 import sys
 
-from artlib import (D, INK, OUTLINE, WHITE, Segments, check_library, circle, clip, clip_below, clip_convex, dump,
+from artlib import (library_with, write_texts, D, INK, OUTLINE, WHITE, Segments, check_library, circle, clip, clip_below, clip_convex, dump,
                     ellipse, ellipse_pts, inked, key, line, mix, num, offset, path, poly, ribbon, rotate, rrect, shape,
                     smooth, star_pts, text)
 from artlib import tf_path as _tf_path
@@ -1118,14 +1118,7 @@ def main():
     loops = {"PersonajeMC": pers_ends, "CarasMC": face_ends}
     loops.update(costume_ends)
 
-    docs = {}
-    for fname in sorted(os.listdir(ART)):
-        if fname.endswith(".json") and fname not in outputs:
-            with open(os.path.join(ART, fname)) as f:
-                docs[fname] = json.load(f)
-    texts = {name: dump(syms) for name, syms in outputs.items()}
-    for name, txt in texts.items():
-        docs[name] = json.loads(txt)
+    docs, texts = library_with(ART, outputs)
     errors = check_library(docs, loops)
     by_id = {s["id"]: s for doc in docs.values() for s in doc.get("symbols", [])}
     cover = transition_covers(by_id)
@@ -1135,9 +1128,7 @@ def main():
         for e in errors:
             print("gen_art: " + e, file=sys.stderr)
         return 1
-    for name, txt in texts.items():
-        with open(os.path.join(ART, name), "w") as f:
-            f.write(txt)
+    write_texts(ART, texts)
     loop_txt = "{\n" + ",\n".join(
         '  %s: {\n' % json.dumps(cls) + ",\n".join('    %s: %s' % (json.dumps(l), json.dumps(e)) for l, e in v.items()) + "}"
         for cls, v in loops.items()) + "\n}\n"

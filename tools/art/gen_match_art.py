@@ -18,7 +18,7 @@ import math
 import os
 import sys
 
-from artlib import (INK, OUTLINE, WHITE, check_library, circle, clip, clip_convex, dump, ellipse, inked, key, line, num,
+from artlib import (library_with, write_texts, INK, OUTLINE, WHITE, check_library, circle, clip, clip_convex, dump, ellipse, inked, key, line, num,
                     path, poly, ribbon, rotate, rrect, shape, smooth, star_pts, text)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -1579,14 +1579,7 @@ def check_touch_halves(by_id):
 
 def main():
     outputs = {"_level.json": level_symbols(), "_ko.json": ko_symbols(), "_popup.json": popup_symbols()}
-    docs = {}
-    for fname in sorted(os.listdir(ART)):
-        if fname.endswith(".json") and fname not in outputs:
-            with open(os.path.join(ART, fname)) as f:
-                docs[fname] = json.load(f)
-    texts = {name: dump(syms) for name, syms in outputs.items()}
-    for name, txt in texts.items():
-        docs[name] = json.loads(txt)
+    docs, texts = library_with(ART, outputs)
     with open(LOOPS) as f:
         loops = json.load(f)
     errors = check_library(docs, loops)
@@ -1597,9 +1590,7 @@ def main():
         for e in errors:
             print("gen_match_art: " + e, file=sys.stderr)
         return 1
-    for name, txt in texts.items():
-        with open(os.path.join(ART, name), "w") as f:
-            f.write(txt)
+    write_texts(ART, texts)
     count = sum(len(s) for s in outputs.values())
     print("gen_match_art: wrote %d symbols in %s" % (count, ", ".join(sorted(outputs))))
     return 0
