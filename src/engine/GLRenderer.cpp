@@ -82,6 +82,50 @@ std::vector<SDL_FPoint> coverageHull(const AlphaMask& m) {
     return poly;
 }
 
+// The largest rectangle of fully opaque texels, shrunk by a texel on each side so that
+// bilinear samples inside it read opaque texels only; as texture coordinates, or empty.
+// Large rasters are searched in cells of k x k texels, each opaque only if all its texels
+// are: a little smaller than exact, but cheap enough for a full-screen raster.
+Rect opaqueCore(const AlphaMask& m) {
+    const int k = std::max(1, std::max(m.width, m.height) / 256);
+    const int w = m.width / k, h = m.height / k;
+    std::vector<std::uint8_t> band(static_cast<size_t>(w) * static_cast<size_t>(k));
+    std::vector<int> run(static_cast<size_t>(w) + 1, 0), stack;
+    long best = 0;
+    int bx = 0, by = 0, bw = 0, bh = 0;
+    for (int y = 0; y < h; ++y) {
+        // 255 where all k rows of the band are opaque.
+        std::fill(band.begin(), band.end(), std::uint8_t{255});
+        for (int j = 0; j < k; ++j) {
+            const std::uint8_t* row = &m.alpha[static_cast<size_t>(y * k + j) * static_cast<size_t>(m.width)];
+            for (size_t x = 0; x < band.size(); ++x) band[x] &= row[x];
+        }
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t all = 255;
+            for (int i = 0; i < k; ++i) all &= band[static_cast<size_t>(x * k + i)];
+            run[x] = all == 255 ? run[x] + 1 : 0;
+        }
+        // The largest rectangle under the histogram of opaque runs ending on this row.
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            while (!stack.empty() && run[stack.back()] >= run[x]) {
+                int height = run[stack.back()];
+                stack.pop_back();
+                int left = stack.empty() ? 0 : stack.back() + 1;
+                long area = static_cast<long>(height) * (x - left);
+                if (area > best) {
+                    best = area;
+                    bx = left, by = y - height + 1, bw = x - left, bh = height;
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    if (bw * k <= 2 || bh * k <= 2) return {};
+    double tw = m.width, th = m.height;
+    return {(bx * k + 1) / tw, (by * k + 1) / th, (bw * k - 2) / tw, (bh * k - 2) / th};
+}
+
 // One shape or text field as a texture, with its coverage kept on the CPU.
 struct CachedRaster {
     SDL_Texture* tex = nullptr;
@@ -90,6 +134,9 @@ struct CachedRaster {
     // A convex outline of the drawn pixels, as texture coordinates: the transparent
     // corners of the raster cost fill time for nothing.
     std::vector<SDL_FPoint> hull;
+    // Where every drawn pixel is opaque, as texture coordinates (empty if nowhere): what
+    // lies under it needs no drawing.
+    Rect core;
     double scale = 0;
     bool ready = false;
     bool uniform = false;
@@ -129,6 +176,7 @@ public:
 
     ~GLRenderer() override {
         for (auto& [key, e] : cache_) destroyTextures(e);
+        for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
         if (captureTarget_) SDL_DestroyTexture(captureTarget_);
         if (imageTarget_) SDL_DestroyTexture(imageTarget_);
         SDL_DestroyRenderer(renderer_);
@@ -167,7 +215,7 @@ public:
         // The object's own transform, opacity and colour are replaced by `m`; its
         // children keep theirs.
         drawContent(obj, m, ColorTransform{}, 1.0);
-        flush();
+        finish();
         img = readBack(w, h);
         SDL_SetRenderTarget(renderer_, nullptr);
         // The target holds premultiplied colour.
@@ -234,7 +282,7 @@ private:
     void drawStage(Stage& stage) {
         if (stage.isVisible() && stage.getAlpha() > 0)
             drawContent(stage, stage.localMatrix(), stage.getColorTransform(), stage.getAlpha());
-        flush();
+        finish();
     }
 
     void drawContent(DisplayObject& o, const Matrix& m, const ColorTransform& ct, double alpha) {
@@ -299,9 +347,14 @@ private:
         e.windowMax = std::max(e.windowMax, drawn);
     }
 
+    // The frame being listed may still refer to a texture: it goes at the frame's end.
+    void release(SDL_Texture* t) {
+        if (t) retired_.push_back(t);
+    }
+
     void destroySilhouette(CachedRaster& e) {
         if (!e.silhouette) return;
-        SDL_DestroyTexture(e.silhouette);
+        release(e.silhouette);
         e.silhouette = nullptr;
         size_t bytes = e.mask.alpha.size() * 4;
         e.bytes -= bytes;
@@ -310,7 +363,7 @@ private:
 
     void destroyTextures(CachedRaster& e) {
         destroySilhouette(e);
-        if (e.tex) SDL_DestroyTexture(e.tex);
+        release(e.tex);
         e.tex = nullptr;
         textureBytes_ -= e.bytes;
         e.bytes = 0;
@@ -333,20 +386,24 @@ private:
         e.scale = r.scale;
         e.uniform = r.uniform;
         int w = r.mask.width, h = r.mask.height;
-        // Same size (a counter's text changing, say): update the texture in place.
-        bool reuse = e.tex && !r.uniform && e.mask.width == w && e.mask.height == h;
+        // Same size (a counter's text changing, say): update the texture in place, unless
+        // this frame has drawn it already.
+        bool reuse = e.tex && !r.uniform && e.mask.width == w && e.mask.height == h && e.lastUse != frame_;
         destroySilhouette(e);
         if (!reuse) destroyTextures(e);
         e.mask = std::move(r.mask);
         e.hull.clear();
+        e.core = {};
         if (w <= 0 || h <= 0) return;
         if (r.uniform) {
             // Drawn as plain coloured geometry, without a texture.
             e.texel = r.pixels[0];
             e.hull = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            if (e.texel >> 24 == 255) e.core = {0, 0, 1, 1};
             return;
         }
         e.hull = coverageHull(e.mask);
+        e.core = opaqueCore(e.mask);
         if (!premul_) {
             for (auto& p : r.pixels) {
                 std::uint32_t a = p >> 24;
@@ -383,52 +440,77 @@ private:
         return e.silhouette;
     }
 
+    // Sprites are listed for the whole frame before any is drawn, so that those wholly
+    // under an opaque sprite drawn later can be left out: on a software rasteriser each
+    // covered pixel costs, and full-screen layers dominate a frame.
     void drawSprite(CachedRaster* e, const Matrix& m, const ColorTransform& ct, double alpha) {
         if (!e) return;
         // Offsets on alpha are exact for opaque pixels and close enough on edges.
         double a = alpha * std::clamp(ct.am + ct.ao / 255, 0.0, 1.0);
         if (a <= 0.5 / 255) return;
         const Rect& r = e->mask.local;
+        auto place = [&](double u, double v) {
+            Point p = m.apply(Point{r.x + u * r.w, r.y + v * r.h});
+            return SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)};
+        };
         pos_.resize(e->hull.size());
-        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        Item item;
+        item.x0 = item.y0 = 1e30f;
+        item.x1 = item.y1 = -1e30f;
         for (size_t i = 0; i < pos_.size(); ++i) {
-            Point p = m.apply(Point{r.x + e->hull[i].x * r.w, r.y + e->hull[i].y * r.h});
-            pos_[i] = {static_cast<float>(p.x), static_cast<float>(p.y)};
-            minX = std::min(minX, pos_[i].x);
-            maxX = std::max(maxX, pos_[i].x);
-            minY = std::min(minY, pos_[i].y);
-            maxY = std::max(maxY, pos_[i].y);
+            pos_[i] = place(e->hull[i].x, e->hull[i].y);
+            item.x0 = std::min(item.x0, pos_[i].x);
+            item.x1 = std::max(item.x1, pos_[i].x);
+            item.y0 = std::min(item.y0, pos_[i].y);
+            item.y1 = std::max(item.y1, pos_[i].y);
         }
-        if (maxX <= 0 || maxY <= 0 || minX >= viewW_ || minY >= viewH_) return;
+        if (item.x1 <= 0 || item.y1 <= 0 || item.x0 >= viewW_ || item.y0 >= viewH_) return;
+        item.firstPass = passes_.size();
+        bool opaque;
         if (e->uniform) {
-            drawUniform(*e, ct, a);
-            return;
+            opaque = drawUniform(*e, ct, a);
+        } else {
+            SDL_Color base = premul_ ? SDL_Color{unit8(ct.rm * a), unit8(ct.gm * a), unit8(ct.bm * a), unit8(a)}
+                                     : SDL_Color{unit8(ct.rm), unit8(ct.gm), unit8(ct.bm), unit8(a)};
+            polygon(e->tex, premulMode_, e->hull, base);
+            opaque = base.a == 255;
+            if (ct.hasOffset()) drawOffsets(*e, ct, a);
         }
+        item.passEnd = passes_.size();
+        if (item.passEnd == item.firstPass) return;
+        const Rect& c = e->core;
+        if (opaque && !c.empty()) {
+            item.occludes = true;
+            item.core[0] = place(c.x, c.y);
+            item.core[1] = place(c.x + c.w, c.y);
+            item.core[2] = place(c.x + c.w, c.y + c.h);
+            item.core[3] = place(c.x, c.y + c.h);
+        }
+        items_.push_back(item);
+    }
 
-        SDL_Color base = premul_ ? SDL_Color{unit8(ct.rm * a), unit8(ct.gm * a), unit8(ct.bm * a), unit8(a)}
-                                 : SDL_Color{unit8(ct.rm), unit8(ct.gm), unit8(ct.bm), unit8(a)};
-        polygon(e->tex, premulMode_, e->hull, base);
-        if (!ct.hasOffset()) return;
+    // The colour offsets: the raster's silhouette added, or taken away, in the offset colour.
+    void drawOffsets(CachedRaster& e, const ColorTransform& ct, double a) {
         double k = premul_ ? a / 255 : 1.0 / 255;
         auto part = [k](double o, int sign) { return unit8(std::max(0.0, sign * o) * k); };
         SDL_Texture* sil = nullptr;
         SDL_Color plus{part(ct.ro, 1), part(ct.go, 1), part(ct.bo, 1), premul_ ? std::uint8_t{0} : unit8(a)};
         if (plus.r || plus.g || plus.b) {
-            if (!(sil = silhouette(*e))) return;
-            polygon(sil, addMode_, e->hull, plus);
+            if (!(sil = silhouette(e))) return;
+            polygon(sil, addMode_, e.hull, plus);
         }
         SDL_Color minus{part(ct.ro, -1), part(ct.go, -1), part(ct.bo, -1), 0};
         if (subtractOk_ && (minus.r || minus.g || minus.b)) {
-            if (!sil && !(sil = silhouette(*e))) return;
-            polygon(sil, subMode_, e->hull, minus);
+            if (!sil && !(sil = silhouette(e))) return;
+            polygon(sil, subMode_, e.hull, minus);
         }
     }
 
     // A single-colour rectangle: its colour transform is worked out here, and an opaque
-    // one is drawn without blending.
-    void drawUniform(const CachedRaster& e, const ColorTransform& ct, double a) {
+    // one is drawn without blending. Returns whether it came out opaque.
+    bool drawUniform(const CachedRaster& e, const ColorTransform& ct, double a) {
         double ta = (e.texel >> 24) / 255.0;
-        if (ta <= 0) return;
+        if (ta <= 0) return false;
         auto channel = [&](int shift, double mult, double off) {
             double c = ((e.texel >> shift) & 255) / 255.0 / ta;
             return std::clamp(c * mult + off / 255, 0.0, 1.0);
@@ -439,23 +521,93 @@ private:
         SDL_Color c = premul_ ? SDL_Color{unit8(cr * out), unit8(cg * out), unit8(cb * out), unit8(out)}
                               : SDL_Color{unit8(cr), unit8(cg), unit8(cb), unit8(out)};
         polygon(nullptr, opaque ? SDL_BLENDMODE_NONE : premulMode_, e.hull, c);
+        return opaque;
     }
 
-    // Queues a convex polygon placed at pos_ (a fan of triangles); consecutive ones of a
-    // texture and mode go out in one call.
+    // Lists a convex polygon placed at pos_, to be drawn as a fan of triangles.
     void polygon(SDL_Texture* tex, SDL_BlendMode mode, const std::vector<SDL_FPoint>& uv, SDL_Color color) {
-        if (tex != batchTex_ || mode != batchMode_) {
-            flush();
-            batchTex_ = tex;
-            batchMode_ = mode;
+        passes_.push_back({tex, mode, frameVerts_.size(), uv.size()});
+        for (size_t i = 0; i < uv.size(); ++i) frameVerts_.push_back({pos_[i], color, uv[i]});
+    }
+
+    // Whether the convex quad q holds every point of p.
+    static bool holds(const SDL_FPoint (&q)[4], const SDL_FPoint (&p)[4]) {
+        auto cross = [](SDL_FPoint o, SDL_FPoint u, SDL_FPoint v) {
+            return (static_cast<double>(u.x) - o.x) * (static_cast<double>(v.y) - o.y) -
+                   (static_cast<double>(u.y) - o.y) * (static_cast<double>(v.x) - o.x);
+        };
+        // Mirrored sprites wind the other way.
+        double turn = cross(q[0], q[1], q[2]) < 0 ? -1 : 1;
+        for (int i = 0; i < 4; ++i)
+            for (const SDL_FPoint& pt : p)
+                if (turn * cross(q[i], q[(i + 1) % 4], pt) < 0) return false;
+        return true;
+    }
+
+    // Marks the sprites wholly covered, on screen, by the opaque core of one drawn later.
+    void cull() {
+        occluders_.clear();
+        for (size_t i = items_.size(); i-- > 0;) {
+            Item& it = items_[i];
+            // A pixel more around it for the edge rules of the rasteriser; only the part on
+            // screen counts.
+            float x0 = std::max(it.x0 - 1, 0.f), y0 = std::max(it.y0 - 1, 0.f);
+            float x1 = std::min(it.x1 + 1, static_cast<float>(viewW_));
+            float y1 = std::min(it.y1 + 1, static_cast<float>(viewH_));
+            const SDL_FPoint box[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+            for (const Occluder& o : occluders_)
+                if (holds(o.quad, box)) {
+                    it.hidden = true;
+                    break;
+                }
+            if (it.hidden || !it.occludes) continue;
+            Occluder o;
+            std::copy(std::begin(it.core), std::end(it.core), std::begin(o.quad));
+            o.area = std::abs((o.quad[1].x - o.quad[0].x) * (o.quad[3].y - o.quad[0].y) -
+                              (o.quad[1].y - o.quad[0].y) * (o.quad[3].x - o.quad[0].x));
+            // Slivers hide next to nothing (and a broken transform must hide nothing).
+            if (!(o.area >= kMinOccluderArea)) continue;
+            // The largest few do nearly all the hiding.
+            if (occluders_.size() < kMaxOccluders) {
+                occluders_.push_back(o);
+                continue;
+            }
+            auto smallest = std::min_element(occluders_.begin(), occluders_.end(),
+                                             [](const Occluder& l, const Occluder& r) { return l.area < r.area; });
+            if (smallest->area < o.area) *smallest = o;
         }
-        int base = static_cast<int>(verts_.size());
-        for (size_t i = 0; i < uv.size(); ++i) verts_.push_back({pos_[i], color, uv[i]});
-        for (int i = 2; i < static_cast<int>(uv.size()); ++i) {
-            indices_.push_back(base);
-            indices_.push_back(base + i - 1);
-            indices_.push_back(base + i);
+    }
+
+    // Draws the frame's list: consecutive passes of a texture and mode go out in one call.
+    void finish() {
+        cull();
+        for (const Item& it : items_) {
+            if (it.hidden) continue;
+            for (size_t p = it.firstPass; p < it.passEnd; ++p) {
+                const Pass& pass = passes_[p];
+                if (pass.tex != batchTex_ || pass.mode != batchMode_) {
+                    flush();
+                    batchTex_ = pass.tex;
+                    batchMode_ = pass.mode;
+                }
+                int base = static_cast<int>(verts_.size());
+                verts_.insert(verts_.end(), frameVerts_.begin() + static_cast<std::ptrdiff_t>(pass.first),
+                              frameVerts_.begin() + static_cast<std::ptrdiff_t>(pass.first + pass.count));
+                for (int i = 2; i < static_cast<int>(pass.count); ++i) {
+                    indices_.push_back(base);
+                    indices_.push_back(base + i - 1);
+                    indices_.push_back(base + i);
+                }
+            }
         }
+        flush();
+        batchTex_ = nullptr;
+        batchMode_ = SDL_BLENDMODE_NONE;
+        items_.clear();
+        passes_.clear();
+        frameVerts_.clear();
+        for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+        retired_.clear();
     }
 
     void flush() {
@@ -507,6 +659,29 @@ private:
     std::uint64_t frame_ = 0;
     std::unordered_map<const void*, CachedRaster> cache_;
     size_t textureBytes_ = 0;
+    struct Pass {
+        SDL_Texture* tex;
+        SDL_BlendMode mode;
+        size_t first, count;  // in frameVerts_
+    };
+    struct Item {
+        size_t firstPass = 0, passEnd = 0;
+        float x0, y0, x1, y1;  // screen bounds
+        bool occludes = false;
+        SDL_FPoint core[4];  // on screen, when it occludes
+        bool hidden = false;
+    };
+    struct Occluder {
+        SDL_FPoint quad[4];
+        float area;
+    };
+    static constexpr size_t kMaxOccluders = 8;
+    static constexpr float kMinOccluderArea = 64;
+    std::vector<Item> items_;
+    std::vector<Pass> passes_;
+    std::vector<SDL_Vertex> frameVerts_;
+    std::vector<Occluder> occluders_;
+    std::vector<SDL_Texture*> retired_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     std::vector<std::uint32_t> scratch_;

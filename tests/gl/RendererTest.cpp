@@ -274,6 +274,113 @@ TEST_F(RendererTest, DrawToImageUsesTheGivenMatrixOnATransparentBackground) {
     EXPECT_EQ(at(img, 44, 14)[3], 0);  // between the rectangles
 }
 
+// A rounded rectangle with a gradient: drawn from a texture, opaque inside, soft at the
+// edges and see-through at the corners.
+std::shared_ptr<ShapeData> card(double w, double h, double r) {
+    PathData p;
+    double x0 = -w / 2, y0 = -h / 2, x1 = w / 2, y1 = h / 2;
+    p.cmds = {{'M', {x0 + r, y0}}, {'L', {x1 - r, y0}}, {'Q', {x1, y0, x1, y0 + r}}, {'L', {x1, y1 - r}},
+              {'Q', {x1, y1, x1 - r, y1}}, {'L', {x0 + r, y1}}, {'Q', {x0, y1, x0, y1 - r}}, {'L', {x0, y0 + r}},
+              {'Q', {x0, y0, x0 + r, y0}}, {'Z', {}}};
+    p.fill.kind = Paint::Kind::Linear;
+    p.fill.x1 = x0;
+    p.fill.x2 = x1;
+    p.fill.stops = {{0, {0.2, 0.6, 0.9, 1}}, {1, {0.9, 0.9, 0.3, 1}}};
+    auto d = std::make_shared<ShapeData>();
+    d->paths.push_back(p);
+    d->bounds = {x0, y0, w, h};
+    return d;
+}
+
+int differing(const Image& a, const Image& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4)
+        if (!std::equal(&a.rgba[i], &a.rgba[i] + 4, &b.rgba[i])) ++n;
+    return n;
+}
+
+struct CoverCase {
+    const char* name;
+    bool textured;
+    double x, y, rotation, scaleX, alpha;
+    Point dot;  // a red disc drawn under the cover
+    double radius;
+    bool hidden;
+};
+
+// Whatever an opaque sprite hides is left out; the picture must come out the same as
+// without the hidden sprite, and anything that shows at all must still be drawn.
+TEST_F(RendererTest, SpritesUnderAnOpaqueCoverAreHiddenAndOnlyThose) {
+    const CoverCase cases[] = {
+        {"inside a flat cover", false, 160, 120, 0, 1, 1, {160, 120}, 12, true},
+        {"poking out of a flat cover", false, 160, 120, 0, 1, 1, {255, 120}, 12, false},
+        {"under a translucent cover", false, 160, 120, 0, 1, 0.6, {160, 120}, 12, false},
+        {"under a cover at alpha 0.99", true, 160, 120, 0, 1, 0.99, {160, 120}, 12, false},
+        {"inside a textured cover", true, 160, 120, 0, 1, 1, {200, 140}, 12, true},
+        {"in a see-through corner", true, 160, 120, 0, 1, 1, {70, 50}, 6, false},
+        {"a pixel out of a soft edge", true, 160, 120, 0, 1, 1, {160, 50.5}, 12, false},
+        {"inside a turned, mirrored cover", true, 150, 125, 25, -1.2, 1, {175, 135}, 12, true},
+        {"out of a turned cover's corner", true, 150, 125, 25, -1.2, 1, {255, 70}, 12, false},
+    };
+    for (const CoverCase& c : cases) {
+        stage->removeChildren();
+        auto dot = std::make_shared<Shape>(disc(c.radius, {1, 0, 0, 1}));
+        dot->setPosition(c.dot.x, c.dot.y);
+        stage->addChild(dot);
+        auto group = std::make_shared<Container>();
+        group->setAlpha(c.alpha);
+        stage->addChild(group);
+        std::shared_ptr<Shape> cover =
+            c.textured ? std::make_shared<Shape>(card(200, 160, 80)) : Shape::rectangle(-100, -80, 200, 160, {1, 1, 1, 1});
+        cover->setPosition(c.x, c.y);
+        cover->setRotation(c.rotation);
+        cover->setScaleX(c.scaleX);
+        group->addChild(cover);
+        Image with = frame();
+        dot->setVisible(false);
+        Image without = frame();
+        if (c.hidden) EXPECT_EQ(differing(with, without), 0) << c.name;
+        else EXPECT_GT(differing(with, without), 0) << c.name;
+    }
+}
+
+TEST_F(RendererTest, WhatACoverHidShowsAgainWhenItFadesOrMoves) {
+    auto under = std::make_shared<Shape>(disc(20, {1, 0, 0, 1}));
+    under->setPosition(160, 120);
+    stage->addChild(under);
+    auto cover = Shape::rectangle(-100, -80, 200, 160, {1, 1, 1, 1});
+    cover->setPosition(160, 120);
+    stage->addChild(cover);
+    const struct {
+        double alpha, x;
+        Pixel want;
+    } steps[] = {{1, 160, {255, 255, 255, 255}}, {0.5, 160, {255, 128, 128, 255}},
+                 {1, 160, {255, 255, 255, 255}}, {1, 400, {255, 0, 0, 255}}};
+    for (const auto& step : steps) {
+        cover->setAlpha(step.alpha);
+        cover->setX(step.x);
+        Pixel p = at(frame(), 160, 120);
+        EXPECT_TRUE(near(p, step.want, 2)) << "alpha " << step.alpha << " at x " << step.x << ": " << show(p);
+    }
+}
+
+// Two uses of one piece of art, the second far larger: its new raster must not take the
+// first one's texture away while the frame still needs it.
+TEST_F(RendererTest, ArtDrawnAtTwoScalesInOneFrameShowsBoth) {
+    auto art = disc(10, {1, 0, 0, 1});
+    auto small = std::make_shared<Shape>(art);
+    small->setPosition(60, 120);
+    stage->addChild(small);
+    auto large = std::make_shared<Shape>(art);
+    large->setPosition(200, 120);
+    large->setScale(6);
+    stage->addChild(large);
+    // The very first drawing of the art, straight into the image.
+    Image img = renderer->capture(*stage);
+    EXPECT_TRUE(near(at(img, 60, 120), {255, 0, 0, 255}, 2)) << show(at(img, 60, 120));
+    EXPECT_TRUE(near(at(img, 250, 120), {255, 0, 0, 255}, 2)) << show(at(img, 250, 120));
+}
+
 TEST_F(RendererTest, WritePngRoundTripsThroughCairo) {
     Image img;
     img.width = 3;
