@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../support/Shapes.h"
 #include "engine/ArtLibrary.h"
 #include "engine/ContactSheet.h"
 #include "engine/Renderer.h"
@@ -20,22 +21,7 @@ namespace {
 using namespace eng;
 using Pixel = std::array<int, 4>;
 
-std::shared_ptr<ShapeData> disc(double r, RGBA color) {
-    const double k = 0.5523 * r;
-    PathData p;
-    p.cmds = {{'M', {r, 0}},
-              {'C', {r, k, k, r, 0, r}},
-              {'C', {-k, r, -r, k, -r, 0}},
-              {'C', {-r, -k, -k, -r, 0, -r}},
-              {'C', {k, -r, r, -k, r, 0}},
-              {'Z', {}}};
-    p.fill.kind = Paint::Kind::Solid;
-    p.fill.color = color;
-    auto d = std::make_shared<ShapeData>();
-    d->paths.push_back(p);
-    d->bounds = {-r, -r, 2 * r, 2 * r};
-    return d;
-}
+using testsupport::disc;
 
 Pixel at(const Image& img, int x, int y) {
     const std::uint8_t* p = &img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4];

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "../support/Shapes.h"
 #include "engine/Container.h"
 #include "engine/Raster.h"
 #include "engine/Shape.h"
@@ -30,22 +31,7 @@ ShapeData shapeOf(std::vector<PathData> paths, Rect bounds) {
     return d;
 }
 
-// A disc of radius r around the origin, from four cubic quarters.
-std::shared_ptr<ShapeData> disc(double r) {
-    const double k = 0.5523 * r;
-    PathData p;
-    p.cmds = {{'M', {r, 0}},
-              {'C', {r, k, k, r, 0, r}},
-              {'C', {-k, r, -r, k, -r, 0}},
-              {'C', {-r, -k, -k, -r, 0, -r}},
-              {'C', {k, -r, r, -k, r, 0}},
-              {'Z', {}}};
-    p.fill.kind = Paint::Kind::Solid;
-    auto d = std::make_shared<ShapeData>();
-    d->paths.push_back(p);
-    d->bounds = {-r, -r, 2 * r, 2 * r};
-    return d;
-}
+using testsupport::disc;
 
 struct Probe {
     Point p;
