@@ -3,14 +3,17 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/Audio.h"
 #include "engine/Sound.h"
+#include "game/presentation/Music.h"
 #include "game/presentation/SFX.h"
 #include "game/presentation/Voice.h"
 #include "game/shell/Assets.h"
@@ -129,6 +132,70 @@ TEST_F(SoundAssetsTest, LoopsRunFromTheirEndIntoTheirStartWithoutAClick) {
             EXPECT_LE(std::abs(s.front() - s.back()), usual) << "channel " << c;
         }
     }
+}
+
+TEST_F(SoundAssetsTest, TheSoundsPlayedTogetherMixBelowFullScale) {
+    // The volumes the unmuted players start their channels at, master volume included.
+    game::Music::muteMusic = game::SFX::muteSFX = false;
+    game::Voice::getInstance().setMute(false);
+    Audio::takePlays();
+    game::Music::playLoop();
+    game::SFX::playSound("SFX_hit1");
+    game::Voice::getInstance().say("fight");
+    std::map<std::string, double> volume;
+    for (auto& play : Audio::takePlays()) volume[play.player] = play.volume * Audio::masterVolume();
+    Audio::stopAll();
+    ASSERT_EQ(volume.size(), 3u);
+
+    // Under a loop, an attack, a hit and a line (a comment on the hit, or "fight") start on
+    // one frame. The loop may be anywhere: its own peak is the bound of what it adds.
+    double loop = 0;
+    for (const char* name : {"M_song1", "M_song2", "M_song3"}) loop = std::max(loop, Audio::sound(name)->peak());
+    std::vector<std::string> lines = {"V_Fight"};
+    for (auto& [key, asset] : game::Voice::getInstance().voices)
+        if (key.starts_with("general")) lines.push_back(asset);
+    ASSERT_EQ(lines.size(), 18u);
+    double worst = 0;
+    std::string worstMix;
+    for (const char* attack : {"SFX_leftAttack", "SFX_rightAttack"})
+        for (const char* hit : {"SFX_hit1", "SFX_hit2"})
+            for (const std::string& line : lines) {
+                const std::pair<std::string, double> parts[] = {
+                    {attack, volume["sfx"]}, {hit, volume["sfx"]}, {line, volume["voice"]}};
+                for (int c = 0; c < channels_; ++c) {
+                    std::vector<double> sum;
+                    for (auto& [name, gain] : parts) {
+                        auto s = channel(*Audio::sound(name), c);
+                        sum.resize(std::max(sum.size(), s.size()));
+                        for (std::size_t i = 0; i < s.size(); ++i) sum[i] += gain * s[i];
+                    }
+                    for (double v : sum)
+                        if (std::abs(v) > worst) {
+                            worst = std::abs(v);
+                            worstMix = std::string(attack) + " + " + hit + " + " + line;
+                        }
+                }
+            }
+    EXPECT_LT(worst + volume["music"] * loop, 1.0) << worstMix << " peaks at " << worst << ", a loop adds up to " << loop;
+}
+
+TEST_F(SoundAssetsTest, TheLoopsAreEquallyLoud) {
+    std::map<std::string, double> db;
+    for (const char* name : {"M_song1", "M_song2", "M_song3"}) {
+        auto snd = Audio::sound(name);
+        ASSERT_TRUE(snd && snd->chunk());
+        double energy = 0;
+        std::size_t n = 0;
+        for (int c = 0; c < channels_; ++c)
+            for (double v : channel(*snd, c)) {
+                energy += v * v;
+                ++n;
+            }
+        db[name] = 10 * std::log10(energy / static_cast<double>(n));
+    }
+    auto [quiet, loud] = std::minmax_element(db.begin(), db.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    EXPECT_LE(loud->second - quiet->second, 1.0) << quiet->first << " " << quiet->second << " dB, " << loud->first
+                                                 << " " << loud->second << " dB";
 }
 
 }  // namespace

@@ -116,12 +116,29 @@ def freq(note):
     return 440.0 * 2 ** ((midi - 69) / 12)
 
 
+# The game plays several sounds at once at full volume (a loop under an attack, a hit
+# and an announcer line), so each is mastered with room for the others. The loops are
+# matched by loudness, not by peak: their crest factors differ by several dB.
+SHORT_PEAK_DB = -12
+LOOP_RMS_DB = -27
+
+
+def rms_db(wav):
+    """The overall RMS level of a file, in dBFS, as sox stats reports it."""
+    report = subprocess.run(["sox", wav, "-n", "stats"], check=True, capture_output=True, text=True).stderr
+    for line in report.splitlines():
+        if line.startswith("RMS lev dB"):
+            return float(line.split()[3])
+    raise RuntimeError("no RMS level for " + wav)
+
+
 def encode(wav, out, quality, loop=False):
-    """Peak to -2 dBFS (the codec overshoots a little), 16 bits, then Vorbis. A
-    one-shot sound gets edges of a few ms, so that it cannot start or stop with a step."""
+    """Levels the sound, 16 bits, then Vorbis. A one-shot sound gets edges of a few
+    ms, so that it cannot start or stop with a step."""
     pcm = tmp("pcm")
     edges = [] if loop else ["fade", "t", "0.0007", "-0", "0.008"]
-    subprocess.run(["sox", "-R", wav, "-b", "16", "-e", "signed-integer", pcm, *edges, "norm", "-2"],
+    level = ["gain", f"{LOOP_RMS_DB - rms_db(wav):.2f}"] if loop else ["norm", SHORT_PEAK_DB]
+    subprocess.run(["sox", "-R", wav, "-b", "16", "-e", "signed-integer", pcm, *edges, *map(str, level)],
                    check=True, stderr=subprocess.DEVNULL)
     subprocess.run(["oggenc", "-Q", "--serial", "20261", "-q", str(quality), "-o", out, pcm], check=True)
 
