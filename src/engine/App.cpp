@@ -2,15 +2,50 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <algorithm>
+#include <csignal>
+#include <vector>
+
 #include "Audio.h"
 #include "Clock.h"
 #include "Device.h"
+#include "NetLoop.h"
 #include "Timer.h"
 #include "Tween.h"
 
 namespace eng {
 
 namespace {
+volatile std::sig_atomic_t signalled = 0;
+
+void onSignal(int sig) { signalled = sig; }
+
+// The controllers open now, in the order they were connected.
+std::vector<SDL_GameController*>& pads() {
+    static std::vector<SDL_GameController*> list;
+    return list;
+}
+
+void openPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) {
+        auto& list = pads();
+        if (std::find(list.begin(), list.end(), pad) == list.end()) list.push_back(pad);
+    }
+}
+
+void closePad(SDL_JoystickID instance) {
+    auto& list = pads();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == instance) {
+            SDL_GameControllerClose(*it);
+            list.erase(it);
+            return;
+        }
+    }
+}
+
 int keyCode(SDL_Keycode k) {
     if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) return Stage::KEY_BACK;
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<int>('A' + (k - SDLK_a));
@@ -26,12 +61,16 @@ App::App(const WindowOptions& opts) : opts_(opts), stage_(std::make_shared<Stage
 
 App::~App() {
     stage_->removeChildren();
+    for (auto* pad : pads()) SDL_GameControllerClose(pad);
+    pads().clear();
     renderer_.reset();
     Audio::close();
     SDL_Quit();
 }
 
 bool App::init() {
+    // On a phone the back key's default action closes the app; the stage hands it on instead.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     renderer_ = createGLRenderer(opts_);
     if (!renderer_) return false;
     if (!opts_.headless) {
@@ -44,6 +83,7 @@ bool App::init() {
     }
     // Vibration uses a haptic device where there is one.
     SDL_InitSubSystem(SDL_INIT_HAPTIC);
+    if (!opts_.headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     Audio::open();
     return true;
 }
@@ -95,6 +135,12 @@ void App::pumpEvents() {
                 break;
             }
             case SDL_TEXTINPUT: stage_->textInput(ev.text.text); break;
+            case SDL_CONTROLLERDEVICEADDED: openPad(ev.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: closePad(ev.cdevice.which); break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                onPadButton(ev.cbutton.which, ev.cbutton.button, ev.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
             case SDL_APP_WILLENTERBACKGROUND: deactivate(); break;
             case SDL_APP_DIDENTERFOREGROUND: activate(); break;
             case SDL_WINDOWEVENT:
@@ -106,8 +152,15 @@ void App::pumpEvents() {
                         stage_->setSize(w, h);
                         break;
                     }
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: Device::focusChanged().emit(true); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: Device::focusChanged().emit(false); break;
+                    // On a desktop, another window taking the focus is leaving the game.
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        Device::focusChanged().emit(true);
+                        activate();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        Device::focusChanged().emit(false);
+                        deactivate();
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED: deactivate(); break;
                     case SDL_WINDOWEVENT_RESTORED: activate(); break;
                     default: break;
@@ -118,21 +171,61 @@ void App::pumpEvents() {
     }
 }
 
+int App::padKey(const PadKeys& keys, size_t padCount, int padIndex, int button) {
+    if (button == SDL_CONTROLLER_BUTTON_START) return keys.back;
+    if (padCount == 1) {
+        if (button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER) return keys.left;
+        if (button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) return keys.right;
+        return 0;
+    }
+    if (padIndex == 0) return keys.left;
+    if (padIndex == 1) return keys.right;
+    return 0;
+}
+
+void App::onPadButton(int instance, int button, bool down) {
+    auto& list = pads();
+    int index = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(list[i])) == instance) index = static_cast<int>(i);
+    if (index < 0) return;
+    if (int key = padKey(padKeys_, list.size(), index, button)) {
+        KeyEvent k{key, down};
+        stage_->key(k);
+    }
+}
+
+bool App::quitRequested() const { return quit_ || signalled || Device::quitRequested(); }
+
+int App::quitSignal() { return signalled; }
+
+void App::installSignalHandlers() {
+    struct sigaction sa{};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: a blocking read returns, so a waiting script ends
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
 void App::frame(bool draw) {
     auto keep = stage_;
+    auto started = std::chrono::steady_clock::now();
     if (SDL_WasInit(SDL_INIT_VIDEO)) pumpEvents();
+    NetLoop::poll();
     Clock::advanceFrame();
     Timer::updateAll();
     stage_->advanceTimeline();
     stage_->enterFrame.emit();
     Tween::updateAll();
     if (draw && renderer_) renderer_->renderFrame(*stage_);
+    stage_->recordFrameTime(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
 }
 
 void App::run() {
     const double frameMs = 1000.0 / FPS;
     double next = static_cast<double>(SDL_GetTicks64());
-    while (!quit_ && !Device::quitRequested()) {
+    while (!quitRequested()) {
         frame(true);
         next += frameMs;
         double now = static_cast<double>(SDL_GetTicks64());

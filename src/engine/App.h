@@ -31,6 +31,24 @@ public:
     void frame(bool draw);
     // Runs frames until the game asks to quit or the window closes.
     void run();
+    // The game asked to quit, the window was closed, or SIGTERM or SIGINT came.
+    bool quitRequested() const;
+    // The signal that asked to quit, or 0.
+    static int quitSignal();
+    // SIGTERM and SIGINT end the run at the next frame; they also interrupt a blocking
+    // read of a script, so a waiting script ends too.
+    static void installSignalHandlers();
+
+    // Game controllers stand for keys: with one controller its left and right shoulder
+    // buttons press `left` and `right`; with two, any button of the first presses `left`
+    // and of the second `right`. Start presses `back`.
+    struct PadKeys {
+        int left = 0, right = 0, back = 0;
+    };
+    void setPadKeys(const PadKeys& keys) { padKeys_ = keys; }
+    // The key a controller button presses (0: none), given how many controllers are
+    // connected and the place of this one among them; buttons are SDL's.
+    static int padKey(const PadKeys& keys, size_t padCount, int padIndex, int button);
 
     // Application life: raised by the platform, or by the harness.
     void deactivate();
@@ -39,7 +57,9 @@ public:
 
 private:
     void pumpEvents();
+    void onPadButton(int instance, int button, bool down);
     WindowOptions opts_;
+    PadKeys padKeys_;
     std::shared_ptr<Stage> stage_;
     std::unique_ptr<Renderer> renderer_;
     bool active_ = true, quit_ = false;

@@ -58,6 +58,9 @@ struct TextStyle {
     std::string align = "center";  // left, center, right
     double width = 200, height = 40;  // the field's box; text is centred vertically
     bool multiline = false;
+    // A box filled behind the text and a one-unit line around it (input fields).
+    std::optional<RGBA> background;
+    std::optional<RGBA> border;
 };
 
 struct TextData {

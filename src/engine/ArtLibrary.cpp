@@ -155,6 +155,8 @@ std::shared_ptr<TextData> parseText(const json& s, const std::string& id) {
     if (s.contains("color")) st.color = parseColor(s["color"], id + ".color");
     if (s.contains("outline")) st.outline = parseColor(s["outline"], id + ".outline");
     st.outlineWidth = s.value("outlineWidth", st.outline ? 4.0 : 0.0);
+    if (s.contains("background")) st.background = parseColor(s["background"], id + ".background");
+    if (s.contains("border")) st.border = parseColor(s["border"], id + ".border");
     st.align = s.value("align", st.align);
     if (st.align != "left" && st.align != "center" && st.align != "right")
         fail(id + ".align", "align is left, center or right");

@@ -79,30 +79,19 @@ std::string caption(const MovieClip* clip, int frame) {
 
 }  // namespace
 
-bool writeContactSheet(Renderer& r, const std::string& symbol, const std::string& pngPath, std::string& error,
-                       int step) {
-    DisplayObjectPtr obj = ArtLibrary::instance().create(symbol);
-    if (!obj) {
-        error = "no symbol named " + symbol;
-        return false;
-    }
-    auto* clip = dynamic_cast<MovieClip*>(obj.get());
-    std::vector<int> frames = framesToShow(clip, step);
-
+bool writeSheet(Renderer& r, const std::vector<SheetCell>& cells, const std::string& pngPath, std::string& error,
+                int artSide) {
     Rect bounds;
-    for (int f : frames) {
-        if (clip) clip->gotoAndStop(f);
-        bounds = bounds.united(obj->localBounds());
-    }
-    if (bounds.empty()) {
-        error = symbol + " draws nothing";
+    for (const SheetCell& c : cells) bounds = bounds.united(c.object->localBounds());
+    if (cells.empty() || bounds.empty()) {
+        error = "nothing to draw";
         return false;
     }
-    double scale = std::min(kArtSide / bounds.w, kArtSide / bounds.h);
+    double scale = std::min(artSide / bounds.w, artSide / bounds.h);
     int artW = static_cast<int>(std::ceil(bounds.w * scale)) + 2 * kPad;
     int artH = static_cast<int>(std::ceil(bounds.h * scale)) + 2 * kPad;
     int cellW = std::max(artW, 120), cellH = artH + kCaption;
-    int n = static_cast<int>(frames.size());
+    int n = static_cast<int>(cells.size());
     int cols = std::max(1, static_cast<int>(std::ceil(std::sqrt(n * static_cast<double>(cellH) / cellW))));
     cols = std::min(cols, n);
     int rows = (n + cols - 1) / cols;
@@ -122,17 +111,17 @@ bool writeContactSheet(Renderer& r, const std::string& symbol, const std::string
     Matrix m{scale, 0, 0, scale, kPad - bounds.x * scale, kPad - bounds.y * scale};
     m.tx += (cellW - artW) / 2;
     for (int i = 0; i < n; ++i) {
+        const SheetCell& cell = cells[static_cast<size_t>(i)];
         int x = kGap + (i % cols) * (cellW + kGap);
         int y = kGap + (i / cols) * (cellH + kGap);
-        if (clip) clip->gotoAndStop(frames[static_cast<size_t>(i)]);
         checker(sheet, x, y, cellW, artH);
-        Image art = r.drawToImage(*obj, m, cellW, artH);
+        Image art = r.drawToImage(*cell.object, m, cellW, artH);
         if (art.width != cellW) {
-            error = "could not draw " + symbol;
+            error = "could not draw " + cell.caption;
             return false;
         }
         over(sheet, art, x, y);
-        Raster text = rasterText(style, caption(clip, frames[static_cast<size_t>(i)]), 1.0, false);
+        Raster text = rasterText(style, cell.caption, 1.0, false);
         blendRaster(sheet, text, x + static_cast<int>(std::lround(text.mask.local.x)),
                     y + artH + static_cast<int>(std::lround(text.mask.local.y)));
     }
@@ -141,6 +130,23 @@ bool writeContactSheet(Renderer& r, const std::string& symbol, const std::string
         return false;
     }
     return true;
+}
+
+bool writeContactSheet(Renderer& r, const std::string& symbol, const std::string& pngPath, std::string& error,
+                       int step) {
+    DisplayObjectPtr probe = ArtLibrary::instance().create(symbol);
+    if (!probe) {
+        error = "no symbol named " + symbol;
+        return false;
+    }
+    std::vector<SheetCell> cells;
+    for (int f : framesToShow(dynamic_cast<MovieClip*>(probe.get()), step)) {
+        DisplayObjectPtr obj = ArtLibrary::instance().create(symbol);
+        auto* clip = dynamic_cast<MovieClip*>(obj.get());
+        if (clip) clip->gotoAndStop(f);
+        cells.push_back({obj, caption(clip, f)});
+    }
+    return writeSheet(r, cells, pngPath, error);
 }
 
 }  // namespace eng

@@ -20,6 +20,12 @@ SDL_Window* anyWindow() {
         if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
     return nullptr;
 }
+
+// Lower case, the first two letters: "pt-BR" and "PT" both give "pt".
+std::string shortCode(std::string code) {
+    for (auto& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return code.substr(0, 2);
+}
 }  // namespace
 
 void Device::vibrate(double seconds) {
@@ -89,11 +95,10 @@ std::string Device::languageCode() {
         if (locales[0].language) code = locales[0].language;
         SDL_free(locales);
     }
-    for (auto& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return code.substr(0, 2);
+    return shortCode(code);
 }
 
-void Device::setLanguageCode(const std::string& code) { lang = code; }
+void Device::setLanguageCode(const std::string& code) { lang = shortCode(code); }
 
 std::string Device::version() { return WRENDLE_VERSION; }
 

@@ -28,6 +28,7 @@ public:
     static void setScreenSize(int w, int h);  // the platform layer reports changes here
 
     static std::string languageCode();  // two letters, lower case
+    // Stands in for the device's own language, shortened the same way.
     static void setLanguageCode(const std::string& code);
 
     static std::string version();

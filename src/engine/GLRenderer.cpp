@@ -1,4 +1,7 @@
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +24,11 @@ namespace {
 constexpr double kGrowLimit = 1.5;
 // Frames between cache sweeps, and how long an unused texture is kept.
 constexpr std::uint64_t kSweepEvery = 60;
-constexpr std::uint64_t kKeepUnused = 600;
-constexpr size_t kTextureBudget = size_t{256} << 20;
+constexpr std::uint64_t kKeepUnused = 120;
+constexpr size_t kTextureBudget = size_t{128} << 20;
+// Freeing this much at once is worth handing the memory back to the system.
+constexpr size_t kTrimAfter = size_t{8} << 20;
+constexpr int kOwnPagesFrom = 1 << 20;
 
 std::uint8_t unit8(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
@@ -130,7 +136,7 @@ Rect opaqueCore(const AlphaMask& m) {
 struct CachedRaster {
     SDL_Texture* tex = nullptr;
     SDL_Texture* silhouette = nullptr;  // white where drawn, for the colour offset passes
-    AlphaMask mask;
+    AlphaMask mask;  // its size and place; the coverage itself is not kept
     // A convex outline of the drawn pixels, as texture coordinates: the transparent
     // corners of the raster cost fill time for nothing.
     std::vector<SDL_FPoint> hull;
@@ -172,9 +178,17 @@ public:
         if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
             maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
         subtractOk_ = premul_ && probeBlendMode(subMode_);
+        if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name).rfind("opengl", 0) == 0) {
+            glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+            glFenceSync_ = reinterpret_cast<FenceSyncFn>(SDL_GL_GetProcAddress("glFenceSync"));
+            glClientWaitSync_ = reinterpret_cast<ClientWaitSyncFn>(SDL_GL_GetProcAddress("glClientWaitSync"));
+            glDeleteSync_ = reinterpret_cast<DeleteSyncFn>(SDL_GL_GetProcAddress("glDeleteSync"));
+            if (!glFenceSync_ || !glClientWaitSync_ || !glDeleteSync_) glFenceSync_ = nullptr;
+        }
     }
 
     ~GLRenderer() override {
+        if (lastFrame_) glDeleteSync_(lastFrame_);
         for (auto& [key, e] : cache_) destroyTextures(e);
         for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
         if (captureTarget_) SDL_DestroyTexture(captureTarget_);
@@ -192,6 +206,7 @@ public:
         SDL_RenderClear(renderer_);
         drawStage(stage);
         SDL_RenderPresent(renderer_);
+        keepOneFrameQueued();
     }
 
     Image capture(Stage& stage) override {
@@ -236,6 +251,21 @@ private:
         bool ok = SDL_SetTextureBlendMode(t, mode) == 0;
         SDL_DestroyTexture(t);
         return ok;
+    }
+
+    // A software GL driver left to queue frames ahead of its rasterising threads makes
+    // a new scene, with memory of its own that it keeps for good, for each one queued:
+    // waiting for the frame before this one bounds them and keeps the two overlapped.
+    void keepOneFrameQueued() {
+        if (!glFenceSync_) return;
+        constexpr unsigned kFlushCommands = 0x00000001;      // GL_SYNC_FLUSH_COMMANDS_BIT
+        constexpr unsigned kGpuCommandsComplete = 0x9117;    // GL_SYNC_GPU_COMMANDS_COMPLETE
+        constexpr std::uint64_t kWaitNs = 1'000'000'000;
+        if (lastFrame_) {
+            glClientWaitSync_(lastFrame_, kFlushCommands, kWaitNs);
+            glDeleteSync_(lastFrame_);
+        }
+        lastFrame_ = glFenceSync_(kGpuCommandsComplete, 0);
     }
 
     bool useTarget(SDL_Texture*& target, int& tw, int& th, int w, int h) {
@@ -285,11 +315,21 @@ private:
         finish();
     }
 
+    // Whether content with these local bounds lands on the view. What lies off it is
+    // neither rasterised nor kept: a long strip of art scrolled by costs only what shows.
+    bool onView(const Matrix& m, const Rect& local) const {
+        Rect r = m.apply(local);
+        return r.x < viewW_ + 2 && r.y < viewH_ + 2 && r.x + r.w > -2 && r.y + r.h > -2;
+    }
+
     void drawContent(DisplayObject& o, const Matrix& m, const ColorTransform& ct, double alpha) {
         if (auto* s = dynamic_cast<Shape*>(&o)) {
-            if (s->data()) drawSprite(shapeRaster(*s, m.maxScale()), m, ct, alpha);
+            if (s->data() && onView(m, s->data()->bounds)) drawSprite(shapeRaster(*s, m.maxScale()), m, ct, alpha);
         } else if (auto* t = dynamic_cast<TextField*>(&o)) {
-            drawSprite(textRaster(*t, m.maxScale()), m, ct, alpha);
+            Rect box = t->localBounds();
+            double pad = t->style().outlineWidth;
+            if (onView(m, {box.x - pad, box.y - pad, box.w + 2 * pad, box.h + 2 * pad}))
+                drawSprite(textRaster(*t, m.maxScale()), m, ct, alpha);
         } else if (auto* c = dynamic_cast<Container*>(&o)) {
             for (auto& child : c->children()) {
                 if (!child->isVisible() || child->getAlpha() <= 0) continue;
@@ -356,7 +396,7 @@ private:
         if (!e.silhouette) return;
         release(e.silhouette);
         e.silhouette = nullptr;
-        size_t bytes = e.mask.alpha.size() * 4;
+        size_t bytes = static_cast<size_t>(e.mask.width) * static_cast<size_t>(e.mask.height) * 4;
         e.bytes -= bytes;
         textureBytes_ -= bytes;
     }
@@ -365,6 +405,7 @@ private:
         destroySilhouette(e);
         release(e.tex);
         e.tex = nullptr;
+        freedBytes_ += e.bytes;
         textureBytes_ -= e.bytes;
         e.bytes = 0;
     }
@@ -404,6 +445,9 @@ private:
         }
         e.hull = coverageHull(e.mask);
         e.core = opaqueCore(e.mask);
+        // The coverage is only needed again for a silhouette, which draws it afresh.
+        e.mask.alpha = {};
+        e.mask.alpha.shrink_to_fit();
         if (!premul_) {
             for (auto& p : r.pixels) {
                 std::uint32_t a = p >> 24;
@@ -427,9 +471,18 @@ private:
 
     SDL_Texture* silhouette(CachedRaster& e) {
         if (e.silhouette) return e.silhouette;
-        scratch_.resize(e.mask.alpha.size());
+        // The raster again at the same scale, for its coverage.
+        Raster again;
+        if (e.shape) {
+            again = rasterShape(*e.shape, e.scale);
+        } else if (auto text = std::dynamic_pointer_cast<const TextField>(e.text.lock())) {
+            again = rasterTextField(*text, e.scale);
+        }
+        const AlphaMask& m = again.mask;
+        if (m.width != e.mask.width || m.height != e.mask.height) return nullptr;
+        scratch_.resize(m.alpha.size());
         for (size_t i = 0; i < scratch_.size(); ++i) {
-            std::uint32_t a = e.mask.alpha[i];
+            std::uint32_t a = m.alpha[i];
             scratch_[i] = premul_ ? (a << 24 | a << 16 | a << 8 | a) : (a << 24 | 0xFFFFFFu);
         }
         e.silhouette = makeTexture(e.mask.width, e.mask.height, scratch_.data());
@@ -606,8 +659,26 @@ private:
         items_.clear();
         passes_.clear();
         frameVerts_.clear();
+        destroyRetired();
+    }
+
+    // A software GL driver keeps the memory of a texture that its queued drawing still
+    // uses even once the texture is deleted, for good: let that drawing finish first.
+    void destroyRetired() {
+        if (retired_.empty()) return;
+        if (glFinish_) {
+            SDL_RenderFlush(renderer_);
+            glFinish_();
+        }
         for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
         retired_.clear();
+#if defined(__GLIBC__)
+        // Rasters come and go in large blocks; the heap would keep their space otherwise.
+        // Counted since the last trim: many small releases add up as well.
+        if (freedBytes_ < kTrimAfter) return;
+        malloc_trim(0);
+#endif
+        freedBytes_ = 0;
     }
 
     void flush() {
@@ -653,12 +724,22 @@ private:
     SDL_Renderer* renderer_;
     bool premul_;
     bool subtractOk_ = false;
+    void (*glFinish_)() = nullptr;
+    using Sync = struct __GLsync*;
+    using FenceSyncFn = Sync (*)(unsigned, unsigned);
+    using ClientWaitSyncFn = unsigned (*)(Sync, unsigned, std::uint64_t);
+    using DeleteSyncFn = void (*)(Sync);
+    FenceSyncFn glFenceSync_ = nullptr;
+    ClientWaitSyncFn glClientWaitSync_ = nullptr;
+    DeleteSyncFn glDeleteSync_ = nullptr;
+    Sync lastFrame_ = nullptr;
     SDL_BlendMode premulMode_, addMode_, subMode_;
     int maxTexture_ = 4096;
     int viewW_ = 0, viewH_ = 0;
     std::uint64_t frame_ = 0;
     std::unordered_map<const void*, CachedRaster> cache_;
     size_t textureBytes_ = 0;
+    size_t freedBytes_ = 0;  // by textures let go since the heap was last trimmed
     struct Pass {
         SDL_Texture* tex;
         SDL_BlendMode mode;
@@ -728,7 +809,20 @@ SDL_Renderer* openRenderer(SDL_Window* w, bool vsync) {
 
 }  // namespace
 
+WindowSize fitToDisplay(int displayW, int displayH) {
+    // Whole pixels, rounded down, so the window never passes 90 % of either side.
+    const long long w = displayW * 9LL / 10, h = displayH * 9LL / 10;
+    if (w * 9 > h * 16) return {static_cast<int>(h * 16 / 9), static_cast<int>(h)};
+    return {static_cast<int>(w), static_cast<int>(w * 9 / 16)};
+}
+
 std::unique_ptr<Renderer> createGLRenderer(const WindowOptions& opts) {
+#if defined(__GLIBC__)
+    // Rasters and textures of a megabyte or more get pages of their own, handed back as
+    // each goes; left to itself the heap raises this limit once the first is freed, and
+    // keeps them.
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
+#endif
     if (opts.headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Choosing a driver by index turns batching off unless asked for.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -741,8 +835,16 @@ std::unique_ptr<Renderer> createGLRenderer(const WindowOptions& opts) {
     if (opts.headless) flags |= SDL_WINDOW_HIDDEN;
     else if (opts.windowed) flags |= SDL_WINDOW_RESIZABLE;
     else flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          opts.width, opts.height, flags);
+    int w = opts.width, h = opts.height;
+    SDL_DisplayMode mode;
+    // The window opens centred on the first display.
+    if (opts.windowed && opts.fitDisplay && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        WindowSize fit = fitToDisplay(mode.w, mode.h);
+        w = fit.width;
+        h = fit.height;
+    }
+    SDL_Window* window =
+        SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {
         std::fprintf(stderr, "window: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

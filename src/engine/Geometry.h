@@ -22,6 +22,13 @@ struct Rect {
         double x1 = std::max(x + w, o.x + o.w), y1 = std::max(y + h, o.y + o.h);
         return {x0, y0, x1 - x0, y1 - y0};
     }
+    // The common part; empty when there is none.
+    Rect intersected(const Rect& o) const {
+        double x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+        double x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+        if (x1 <= x0 || y1 <= y0) return {};
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
 };
 
 // 2x3 affine matrix in the column convention: x' = a*x + c*y + tx, y' = b*x + d*y + ty.

@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#include <charconv>
+#include <climits>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <iostream>
 #include <sstream>
 
@@ -33,11 +38,11 @@ std::string stripComment(const std::string& s) {
     return s;
 }
 
-bool parseInt(const std::string& s, long long& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtoll(s.c_str(), &end, 10);
-    return end && *end == 0;
+// The whole text as an int; a value out of its range is refused.
+bool parseInt(const std::string& s, int& out) {
+    const char* last = s.data() + s.size();
+    auto [end, ec] = std::from_chars(s.data(), last, out);
+    return ec == std::errc() && end == last;
 }
 
 bool parseNumber(const std::string& s, double& out) {
@@ -69,13 +74,16 @@ std::vector<std::string> words(const std::string& s) {
 
 Harness::Harness(App& app) : app_(app) {
     addCommand("frames", [this](const std::string& a) {
-        long long n;
-        if (!parseInt(a, n) || n < 0) malformed("frames takes a count");
-        frames(static_cast<int>(n));
+        int n;
+        if (!parseInt(a, n) || n < 0) malformed("frames takes a count from 0 to " + std::to_string(INT_MAX));
+        frames(n);
     });
     addCommand("wait", [this](const std::string& a) {
+        // At most as long as the most frames a count can hold.
+        const double most = INT_MAX * Clock::FRAME_MS;
         double ms;
-        if (!parseNumber(a, ms) || ms < 0) malformed("wait takes milliseconds");
+        if (!parseNumber(a, ms) || !(ms >= 0 && ms <= most))
+            malformed("wait takes milliseconds from 0 to " + std::to_string(static_cast<long long>(most)));
         double until = Clock::now() + ms;
         while (Clock::now() < until - 1e-6) frames(1);
     });
@@ -91,22 +99,22 @@ Harness::Harness(App& app) : app_(app) {
     });
     auto touch = [this](const std::string& a, int phase) {
         auto w = words(a);
-        long long id;
+        int id;
         double x, y;
         if (w.size() != 3 || !parseInt(w[0], id) || !parseNumber(w[1], x) || !parseNumber(w[2], y))
             malformed("touch commands take ID X Y");
         Point p{x, y};
-        if (phase == 0) app_.stage().touchBegin(static_cast<int>(id), p);
-        else if (phase == 1) app_.stage().touchMove(static_cast<int>(id), p);
-        else app_.stage().touchEnd(static_cast<int>(id), p);
+        if (phase == 0) app_.stage().touchBegin(id, p);
+        else if (phase == 1) app_.stage().touchMove(id, p);
+        else app_.stage().touchEnd(id, p);
     };
     addCommand("touch-begin", [touch](const std::string& a) { touch(a, 0); });
     addCommand("touch-move", [touch](const std::string& a) { touch(a, 1); });
     addCommand("touch-end", [touch](const std::string& a) { touch(a, 2); });
     auto key = [this](const std::string& a, bool down) {
-        long long code;
+        int code;
         if (!parseInt(a, code)) malformed("key commands take a key code");
-        KeyEvent k{static_cast<int>(code), down};
+        KeyEvent k{code, down};
         app_.stage().key(k);
     };
     addCommand("key-down", [key](const std::string& a) { key(a, true); });
@@ -168,6 +176,7 @@ void Harness::frames(int n) {
     // Headless runs go as fast as they can; a windowed run shows every frame in real
     // time, so that a person can play along with a script.
     for (int i = 0; i < n; ++i) {
+        if (app_.quitRequested()) throw Fault{QUIT, "the game was asked to end"};
         if (app_.headless()) {
             app_.frame(false);
         } else {
@@ -206,19 +215,62 @@ void Harness::execute(const std::string& raw) {
     it->second(args);
 }
 
+bool Harness::nextLine(std::istream& in, std::string& line) {
+    // A window stays alive while the script waits for standard input's next line: a
+    // reader thread hands the lines over and the frames go on meanwhile.
+    if (app_.headless() || &in != &std::cin) return static_cast<bool>(std::getline(in, line));
+    struct Lines {
+        std::mutex m;
+        std::deque<std::string> queue;
+        bool ended = false;
+    };
+    if (!reader_) {
+        auto lines = std::make_shared<Lines>();
+        reader_ = lines;
+        std::thread([lines, &in] {
+            for (std::string l; std::getline(in, l);) {
+                std::lock_guard<std::mutex> g(lines->m);
+                lines->queue.push_back(l);
+            }
+            std::lock_guard<std::mutex> g(lines->m);
+            lines->ended = true;
+        }).detach();  // it may stay blocked in a read when the game ends first
+    }
+    auto lines = std::static_pointer_cast<Lines>(reader_);
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> g(lines->m);
+            if (!lines->queue.empty()) {
+                line = std::move(lines->queue.front());
+                lines->queue.pop_front();
+                return true;
+            }
+            if (lines->ended) return false;
+        }
+        frames(1);
+    }
+}
+
 int Harness::run(std::istream& in) {
     std::string line;
     int n = 0;
-    while (std::getline(in, line)) {
-        ++n;
-        std::string t = trim(stripComment(line));
-        if (t.empty()) continue;
-        try {
-            execute(t);
-        } catch (const Fault& f) {
-            std::fprintf(stderr, "wrendle: script line %d: %s: %s\n", n, t.c_str(), f.what.c_str());
-            return f.code;
+    try {
+        while (nextLine(in, line)) {
+            line_ = ++n;
+            std::string t = trim(stripComment(line));
+            if (t.empty()) continue;
+            try {
+                execute(t);
+                if (app_.quitRequested()) throw Fault{QUIT, "the game was asked to end"};
+            } catch (const Fault& f) {
+                std::fprintf(stderr, "wrendle: script line %d: %s: %s\n", n, t.c_str(), f.what.c_str());
+                return f.code == QUIT ? 0 : f.code;
+            }
         }
+    } catch (const Fault& f) {
+        // The game ended while the script waited for its next line.
+        std::fprintf(stderr, "wrendle: script after line %d: %s\n", n, f.what.c_str());
+        return f.code == QUIT ? 0 : f.code;
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -12,7 +13,8 @@
 namespace eng {
 
 // Runs a test script of one command per line against the running application.
-// Exit codes: 0 all done, 1 a failed expectation, 2 an unknown or malformed command.
+// Exit codes: 0 all done (or the game was asked to end), 1 a failed expectation, 2 an
+// unknown or malformed command.
 class Harness {
 public:
     // A command handler gets the rest of the line. It returns normally when done,
@@ -37,14 +39,22 @@ public:
     void frames(int n);
 
     static nlohmann::json dumpObject(DisplayObject& o);
+    // The number of the script line being run (counted from 1).
+    int line() const { return line_; }
 
 private:
+    // A run that ends because the game was asked to quit is not a failure.
+    static constexpr int QUIT = -1;
     struct Fault {
         int code;
         std::string what;
     };
     void execute(const std::string& line);
+    // The script's next line; false at its end.
+    bool nextLine(std::istream& in, std::string& line);
     App& app_;
+    int line_ = 0;
+    std::shared_ptr<void> reader_;  // the lines a windowed run's reader thread hands over
     std::map<std::string, Command> commands_;
     std::map<std::string, Dump> dumps_;
 };

@@ -1,5 +1,7 @@
 #include "KeyValueStore.h"
 
+#include "DataFile.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -77,10 +79,43 @@ bool lacksHeader(const std::string& path) {
     return got < sizeof head || std::memcmp(head, magic, sizeof head) != 0;
 }
 
+// A read-only file, or a folder that refuses the journal, leaves the file readable but
+// makes every write fail. A throwaway change rolled back tells.
+bool writable(sqlite3* db) {
+    if (sqlite3_db_readonly(db, "main") == 1) return false;
+    std::string ignored;
+    bool ok = exec(db, "BEGIN IMMEDIATE; CREATE TABLE kv_write_probe (x); ROLLBACK", ignored);
+    if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK", ignored);
+    return ok;
+}
+
+// The whole of FROM, copied into a new in-memory database; FROM is closed.
+sqlite3* copyToMemory(sqlite3* from, std::string& error) {
+    sqlite3* mem = nullptr;
+    if (sqlite3_open(":memory:", &mem) == SQLITE_OK) {
+        sqlite3_backup* b = sqlite3_backup_init(mem, "main", from, "main");
+        if (b) sqlite3_backup_step(b, -1);
+        if (!b || sqlite3_backup_finish(b) != SQLITE_OK) {
+            error = sqlite3_errmsg(mem);
+            sqlite3_close(mem);
+            mem = nullptr;
+        }
+    } else {
+        error = "cannot open an in-memory database";
+        sqlite3_close(mem);
+        mem = nullptr;
+    }
+    sqlite3_close(from);
+    return mem;
+}
+
 // Opens PATH as a store and checks it whole; on failure the handle is closed and
-// the reason given. `busy` tells a locked file (someone else's, not damaged) apart.
-sqlite3* openChecked(const std::string& path, std::string& error, bool& busy) {
-    busy = false;
+// the reason given. `intact` tells a file that is only out of reach (locked by
+// someone else, or not ours to open) apart from a damaged one. An intact file that
+// cannot be written is copied into memory and `readOnly` set.
+sqlite3* openChecked(const std::string& path, std::string& error, bool& intact, bool& readOnly) {
+    intact = false;
+    readOnly = false;
     if (path != ":memory:" && lacksHeader(path)) {
         error = "file is not a database";
         return nullptr;
@@ -90,13 +125,13 @@ sqlite3* openChecked(const std::string& path, std::string& error, bool& busy) {
     auto fail = [&](const std::string& why) -> sqlite3* {
         error = why;
         int code = db ? sqlite3_errcode(db) & 0xff : rc & 0xff;
-        busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+        intact = code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_READONLY ||
+                 code == SQLITE_CANTOPEN || code == SQLITE_PERM;
         sqlite3_close(db);
         return nullptr;
     };
     if (rc != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_busy_timeout(db, 2000);
-    if (path != ":memory:" && sqlite3_db_readonly(db, "main") == 1) return fail("the file is read-only");
 
     sqlite3_stmt* check = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
@@ -112,6 +147,15 @@ sqlite3* openChecked(const std::string& path, std::string& error, bool& busy) {
     if (step != SQLITE_DONE) return fail(sqlite3_errmsg(db));
     if (verdict != "ok") return fail(verdict);
 
+    if (path != ":memory:" && !writable(db)) {
+        readOnly = true;
+        db = copyToMemory(db, error);
+        if (!db) {
+            intact = true;
+            return nullptr;
+        }
+    }
+
     // Every commit reaches the disk before the call returns.
     std::string why;
     if (!exec(db, "PRAGMA synchronous = FULL", why) ||
@@ -126,34 +170,6 @@ sqlite3* openChecked(const std::string& path, std::string& error, bool& busy) {
         return fail(sqlite3_errmsg(db));
     sqlite3_finalize(probe);
     return db;
-}
-
-std::string timestamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-    return buf;
-}
-
-// Moves the damaged file and its SQLite companions aside; returns the new name or ""
-// when the file could not be moved.
-std::string keepAside(const std::string& path) {
-    std::error_code ec;
-    std::string base = path + ".damaged-" + timestamp();
-    std::string target = base;
-    for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-journal", ec); ++n)
-        target = base + "-" + std::to_string(n);
-    if (fs::exists(path, ec)) {
-        fs::rename(path, target, ec);
-        if (ec) return "";
-    }
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        std::error_code ignored;
-        if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, target + suffix, ignored);
-    }
-    return target;
 }
 
 }  // namespace
@@ -172,18 +188,21 @@ KeyValueStore::~KeyValueStore() { sqlite3_close(db_); }
 
 bool KeyValueStore::open() {
     std::string error;
-    bool busy = false;
-    db_ = openChecked(path_, error, busy);
-    if (db_) return true;
+    bool intact = false, readOnly = false;
+    db_ = openChecked(path_, error, intact, readOnly);
+    if (db_ && readOnly)
+        std::fprintf(stderr, "store: %s cannot be written; playing on with its values in memory, progress will not be saved\n",
+                     path_.c_str());
+    if (db_) return !readOnly;
 
     std::error_code ec;
     bool present = fs::exists(path_, ec) || fs::exists(path_ + "-journal", ec);
-    if (present && !busy) {
-        std::string kept = keepAside(path_);
+    if (present && !intact) {
+        std::string kept = DataFile::keepAside(path_, {"-journal", "-wal", "-shm"});
         if (!kept.empty()) {
             std::fprintf(stderr, "store: %s is damaged or unreadable (%s); kept as %s, starting a fresh store\n",
                          path_.c_str(), error.c_str(), kept.c_str());
-            db_ = openChecked(path_, error, busy);
+            db_ = openChecked(path_, error, intact, readOnly);
             if (db_) return true;
         } else {
             std::fprintf(stderr, "store: %s is damaged or unreadable (%s) and cannot be moved aside\n",
@@ -191,9 +210,9 @@ bool KeyValueStore::open() {
         }
     }
 
-    std::fprintf(stderr, "store: cannot open %s (%s); keeping this run's values in memory only\n",
+    std::fprintf(stderr, "store: cannot open %s (%s); playing on with values in memory, progress will not be saved\n",
                  path_.c_str(), error.c_str());
-    db_ = openChecked(":memory:", error, busy);
+    db_ = openChecked(":memory:", error, intact, readOnly);
     if (!db_) std::fprintf(stderr, "store: even an in-memory store failed (%s)\n", error.c_str());
     return false;
 }
@@ -236,6 +255,19 @@ Value KeyValueStore::get(const std::string& key) const {
     st.bindText(1, key);
     if (sqlite3_step(st.get()) != SQLITE_ROW) return {};
     return readValue(st.get(), 0, 1);
+}
+
+KeyValueStore::Batch::Batch(KeyValueStore& store) : store_(store) {
+    std::string why;
+    if (store_.batchDepth_++ == 0 && store_.db_ && !exec(store_.db_, "BEGIN IMMEDIATE", why))
+        std::fprintf(stderr, "store: cannot begin a change of %s: %s\n", store_.path_.c_str(), why.c_str());
+}
+
+KeyValueStore::Batch::~Batch() {
+    std::string why;
+    if (--store_.batchDepth_ == 0 && store_.db_ && sqlite3_get_autocommit(store_.db_) == 0 &&
+        !exec(store_.db_, "COMMIT", why))
+        std::fprintf(stderr, "store: cannot commit a change of %s: %s\n", store_.path_.c_str(), why.c_str());
 }
 
 void KeyValueStore::clear() {

@@ -11,8 +11,9 @@ struct sqlite3;
 namespace eng {
 
 // A named, typed key-value store in one SQLite file; every write is committed
-// before the call returns. A file that cannot be opened or is damaged is kept beside
-// itself under a new name and a fresh store is started.
+// before the call returns. A damaged file is kept beside itself under a new name and a
+// fresh store is started; an intact file that cannot be written is read into memory and
+// played on from there, its writes lost at the end of the run.
 class KeyValueStore {
 public:
     // Opens (or creates) DIR/NAME.db.
@@ -28,7 +29,21 @@ public:
     std::map<std::string, Value> all() const;
     const std::string& path() const { return path_; }
 
+    // Writes made while a batch lives are committed together when the outermost batch
+    // ends, so a change of several keys is never half stored.
+    class Batch {
+    public:
+        explicit Batch(KeyValueStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        KeyValueStore& store_;
+    };
+
 private:
+    int batchDepth_ = 0;
     bool open();
     std::string path_;
     sqlite3* db_ = nullptr;

@@ -194,12 +194,26 @@ Raster rasterShape(const ShapeData& data, double scale) {
 
 Raster rasterText(const TextStyle& style, const std::string& text, double scale, bool cursor) {
     Raster r;
-    if ((text.empty() && !cursor) || !(scale > 0) || style.width <= 0 || style.height <= 0) return r;
+    bool box = style.background.has_value() || style.border.has_value();
+    if ((text.empty() && !cursor && !box) || !(scale > 0) || style.width <= 0 || style.height <= 0) return r;
     bool outline = style.outline.has_value() && style.outlineWidth > 0;
     double pad = outline ? style.outlineWidth / 2 : 0;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = beginRaster(r, canvasFor({-pad, -pad, style.width + 2 * pad, style.height + 2 * pad}, scale, 1),
                               scale, surface);
+    if (style.background) {
+        const RGBA& b = *style.background;
+        cairo_rectangle(cr, 0, 0, style.width, style.height);
+        cairo_set_source_rgba(cr, b.r, b.g, b.b, b.a);
+        cairo_fill(cr);
+    }
+    if (style.border) {
+        const RGBA& b = *style.border;
+        cairo_rectangle(cr, 0.5, 0.5, style.width - 1, style.height - 1);
+        cairo_set_line_width(cr, 1);
+        cairo_set_source_rgba(cr, b.r, b.g, b.b, b.a);
+        cairo_stroke(cr);
+    }
     // Lay out in raster pixels so that glyph outlines are made at the drawn size.
     cairo_scale(cr, 1 / scale, 1 / scale);
 
@@ -436,12 +450,16 @@ bool pixelOverlap(DisplayObject& a, DisplayObject& b) {
     Rect ba, bb;
     collectLeaves(a, a.globalMatrix(), la, ba);
     collectLeaves(b, b.globalMatrix(), lb, bb);
-    if (la.empty() || lb.empty()) return false;
-    double ix0 = std::max(ba.x, bb.x), iy0 = std::max(ba.y, bb.y);
-    double ix1 = std::min(ba.x + ba.w, bb.x + bb.w), iy1 = std::min(ba.y + ba.h, bb.y + bb.h);
-    if (ix1 <= ix0 || iy1 <= iy0) return false;
-    int x0 = static_cast<int>(std::floor(ix0)), y0 = static_cast<int>(std::floor(iy0));
-    int w = static_cast<int>(std::ceil(ix1)) - x0, h = static_cast<int>(std::ceil(iy1)) - y0;
+    if (ba.intersected(bb).empty()) return false;
+    // Pixels can only meet where a part of one meets a part of the other: a bird between
+    // two tubes shares the pair's box but no tube's.
+    Rect region;
+    for (auto& pa : la)
+        for (auto& pb : lb) region = region.united(pa.stage.intersected(pb.stage));
+    if (region.empty()) return false;
+    int x0 = static_cast<int>(std::floor(region.x)), y0 = static_cast<int>(std::floor(region.y));
+    int w = static_cast<int>(std::ceil(region.x + region.w)) - x0;
+    int h = static_cast<int>(std::ceil(region.y + region.h)) - y0;
     std::vector<std::uint8_t> ca, cb;
     coverage(la, x0, y0, w, h, ca);
     coverage(lb, x0, y0, w, h, cb);

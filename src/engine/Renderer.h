@@ -30,8 +30,16 @@ struct WindowOptions {
     int width = 1280, height = 720;
     bool headless = false;
     bool windowed = false;  // desktop: resizable window instead of full screen
+    // Windowed: the size is the largest 16:9 one within 90 % of the display it opens on.
+    bool fitDisplay = false;
     std::string title = "Wrendle";
 };
+
+struct WindowSize {
+    int width = 0, height = 0;
+};
+// The largest 16:9 size within 90 % of a display of that size.
+WindowSize fitToDisplay(int displayW, int displayH);
 
 // Opens the window (or the offscreen surface when headless) with an SDL GL renderer.
 // Returns null and prints the reason when no renderer can be made.

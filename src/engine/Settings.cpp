@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -64,6 +65,49 @@ void mergeInto(nlohmann::json& base, const nlohmann::json& over) {
     }
 }
 
+// The kind a value must keep when overridden: its default's. A whole-number default
+// takes whole numbers only; a real default takes any number.
+std::string kind(const nlohmann::json& v) {
+    if (v.is_boolean()) return "a boolean";
+    if (v.is_number_integer()) return "a whole number";
+    if (v.is_number()) return std::floor(v.get<double>()) == v.get<double>() ? "a whole number" : "a number";
+    if (v.is_string()) return "a text";
+    if (v.is_array()) return "a list";
+    if (v.is_object()) return "an object";
+    return "null";
+}
+
+bool fits(const nlohmann::json& def, const nlohmann::json& v) {
+    if (def.is_null()) return true;
+    if (def.is_number_float()) return v.is_number();
+    if (def.is_number()) return kind(v) == "a whole number";
+    return kind(def) == kind(v);
+}
+
+// Holds the user document against the defaults: a value of another kind than its
+// default is an error naming the key; a key the defaults lack is said on standard error.
+bool checkAgainst(const nlohmann::json& defaults, const nlohmann::json& user, const std::string& prefix,
+                  const std::string& path, std::string& error) {
+    for (auto it = user.begin(); it != user.end(); ++it) {
+        const std::string name = prefix + it.key();
+        auto def = defaults.find(it.key());
+        if (def == defaults.end()) {
+            std::fprintf(stderr, "settings: %s: unknown setting \"%s\"\n", path.c_str(), name.c_str());
+            continue;
+        }
+        if (def->is_object() && it->is_object()) {
+            if (!checkAgainst(*def, *it, name + ".", path, error)) return false;
+            continue;
+        }
+        if (!fits(*def, *it)) {
+            error = path + ": setting \"" + name + "\" must be " + (def->is_number_float() ? "a number" : kind(*def)) +
+                    ", like its default, not " + kind(*it);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Settings::load(const std::string& defaultsPath, const std::string& userPath, std::string& error) {
@@ -71,7 +115,7 @@ bool Settings::load(const std::string& defaultsPath, const std::string& userPath
     if (!readDocument(defaultsPath, defaults, error)) return false;
     if (!userPath.empty()) {
         nlohmann::json user;
-        if (!readDocument(userPath, user, error)) {
+        if (!readDocument(userPath, user, error) || !checkAgainst(defaults, user, "", userPath, error)) {
             current() = std::move(defaults);
             return false;
         }
@@ -88,6 +132,13 @@ std::string Settings::text(const std::string& key) {
     if (!doc.is_object()) return "";
     auto it = doc.find(key);
     return it != doc.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+bool Settings::boolean(const std::string& key, bool fallback) {
+    const auto& doc = current();
+    if (!doc.is_object()) return fallback;
+    auto it = doc.find(key);
+    return it != doc.end() && it->is_boolean() ? it->get<bool>() : fallback;
 }
 
 int Settings::integer(const std::string& key, int fallback) {

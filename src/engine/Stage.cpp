@@ -38,6 +38,12 @@ Stage::~Stage() {
 
 Stage* Stage::current() { return currentStage; }
 
+std::shared_ptr<DisplayObject> Stage::pressed(const Touch& t) {
+    for (auto& weak : t.down)
+        if (auto o = weak.lock(); o && o->onStage()) return o;
+    return nullptr;
+}
+
 void Stage::setSize(int w, int h) {
     if (w == w_ && h == h_) return;
     w_ = w;
@@ -62,7 +68,8 @@ void Stage::touchBegin(int id, Point p) {
         touches_.erase(id);
         return;
     }
-    touches_[id] = {hit->shared_from_this(), true};
+    Touch& touch = touches_[id] = {};
+    for (DisplayObject* o = hit; o && o != this; o = o->getParent()) touch.down.push_back(o->shared_from_this());
     Event e{EventType::TouchBegin, hit};
     e.touchId = id;
     e.stage = p;
@@ -70,11 +77,13 @@ void Stage::touchBegin(int id, Point p) {
 }
 
 void Stage::touchMove(int id, Point p) {
+    auto keep = shared_from_this();
+    touchesMove.emit(id, p);
     auto it = touches_.find(id);
     if (it == touches_.end() || !it->second.inside) return;
-    auto down = it->second.down.lock();
+    auto down = pressed(it->second);
     if (!down) return;
-    if (!down->onStage() || !isWithin(hitTest(p), down.get())) {
+    if (!isWithin(hitTest(p), down.get())) {
         it->second.inside = false;
         Event e{EventType::TouchRollOut, down.get()};
         e.touchId = id;
@@ -88,7 +97,13 @@ void Stage::touchEnd(int id, Point p) {
     DisplayObject* hit = hitTest(p);
     std::shared_ptr<DisplayObject> down;
     if (auto it = touches_.find(id); it != touches_.end()) {
-        down = it->second.down.lock();
+        // The tap goes to the deepest pressed object that holds the release too: a piece
+        // that moved or scaled under the finger hands it to the clip around it.
+        for (auto& weak : it->second.down)
+            if (auto o = weak.lock(); o && o->onStage() && isWithin(hit, o.get())) {
+                down = o;
+                break;
+            }
         touches_.erase(it);
     }
     if (hit) {
@@ -97,7 +112,7 @@ void Stage::touchEnd(int id, Point p) {
         e.touchId = id;
         e.stage = p;
         hit->dispatchBubbling(e);
-        if (down && isWithin(hit, down.get()) && down->onStage()) {
+        if (down) {
             Event tap{EventType::Tap, down.get()};
             tap.touchId = id;
             tap.stage = p;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "Container.h"
 #include "TextField.h"
@@ -43,20 +44,30 @@ public:
 
     Signal<KeyEvent&> keys;
     Signal<int, Point> touchesBegin;  // every touch-down, wherever it lands
+    Signal<int, Point> touchesMove;  // every touch move, wherever it is
     Signal<int, Point> touchesEnd;
     Signal<int, int> resized;
     Signal<> enterFrame;  // once per display frame, after the timelines advanced
     // Events raised on the display root by name (sound events, for one).
     Signal<const std::string&> named;
 
+    // Wall-clock milliseconds the last whole frame took (input, logic and drawing),
+    // reported by the application loop.
+    double lastFrameTime() const { return frameMs_; }
+    void recordFrameTime(double ms) { frameMs_ = ms; }
+
     const char* typeName() const override { return "Stage"; }
 
 private:
     int w_ = 1280, h_ = 720;
+    double frameMs_ = 0;
     struct Touch {
-        std::weak_ptr<DisplayObject> down;  // what the touch began on
+        // What the touch began on, then its ancestors: a clip that changes frame under a
+        // finger replaces the pressed piece, and the press then belongs to what remains.
+        std::vector<std::weak_ptr<DisplayObject>> down;
         bool inside = true;
     };
+    static std::shared_ptr<DisplayObject> pressed(const Touch& t);
     std::map<int, Touch> touches_;
     std::weak_ptr<TextField> focus_;
 };

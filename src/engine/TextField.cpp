@@ -17,6 +17,8 @@ void TextField::insertText(const std::string& utf8) {
     if (!editable_ || utf8.empty()) return;
     std::string next = text_;
     for (auto& ch : utf8::characters(utf8)) {
+        // Typed control characters (tabs, line ends, escapes) never reach the text.
+        if (utf8::isControl(ch)) continue;
         if (maxChars_ > 0 && utf8::length(next) >= static_cast<size_t>(maxChars_)) break;
         next += ch;
     }

@@ -29,4 +29,20 @@ inline std::vector<std::string> characters(const std::string& s) {
     return out;
 }
 
+// A control character (C0, DEL or C1), given as one character of characters().
+inline bool isControl(const std::string& ch) {
+    if (ch.empty()) return false;
+    auto lead = static_cast<unsigned char>(ch[0]);
+    if (lead < 0x20 || lead == 0x7F) return true;
+    return ch.size() == 2 && lead == 0xC2 && static_cast<unsigned char>(ch[1]) < 0xA0;
+}
+
+// The text without its control characters.
+inline std::string withoutControls(const std::string& s) {
+    std::string out;
+    for (auto& ch : characters(s))
+        if (!isControl(ch)) out += ch;
+    return out;
+}
+
 }  // namespace eng::utf8

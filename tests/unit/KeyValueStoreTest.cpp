@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
 #include <sqlite3.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -81,6 +84,26 @@ TEST_F(KeyValueStoreTest, WriteIsOnDiskBeforeTheCallReturns) {
     EXPECT_EQ(reader.get("rings"), Value(std::int64_t{3400}));
     writer.clear();
     EXPECT_TRUE(reader.all().empty());
+}
+
+TEST_F(KeyValueStoreTest, ABatchIsStoredWholeWhenItsOutermostScopeEnds) {
+    KeyValueStore writer(dir_, "wrendle");
+    writer.set("rings", std::int64_t{3500});
+    KeyValueStore reader(dir_, "wrendle");
+    {
+        KeyValueStore::Batch outer(writer);
+        writer.set("rings", std::int64_t{2500});
+        {
+            KeyValueStore::Batch inner(writer);
+            writer.set("skins", std::string("[0,1,12]"));
+        }
+        EXPECT_EQ(writer.get("skins"), Value(std::string("[0,1,12]")));
+        // Nothing of a half-made change is stored yet.
+        EXPECT_EQ(reader.get("rings"), Value(std::int64_t{3500}));
+        EXPECT_FALSE(reader.has("skins"));
+    }
+    EXPECT_EQ(reader.get("rings"), Value(std::int64_t{2500}));
+    EXPECT_EQ(reader.get("skins"), Value(std::string("[0,1,12]")));
 }
 
 TEST_F(KeyValueStoreTest, AbsentValueRemovesTheKey) {
@@ -189,6 +212,82 @@ TEST_F(KeyValueStoreTest, ForeignTableOfTheSameNameCountsAsDamage) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(store.get("skins"), Value(std::string("[0,1]")));
     EXPECT_EQ(filesStartingWith("wrendle.db.damaged-").size(), 1u);
+}
+
+// Permission bits bind root only without its override of them; for the scope this
+// thread gives that up (and takes it back after).
+class PermissionsBind {
+public:
+    PermissionsBind() {
+        if (geteuid() != 0) return;
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        dropped_ = syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~PermissionsBind() {
+        if (dropped_) syscall(SYS_capset, &header_, saved_);
+    }
+    PermissionsBind(const PermissionsBind&) = delete;
+    PermissionsBind& operator=(const PermissionsBind&) = delete;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool dropped_ = false;
+};
+
+TEST_F(KeyValueStoreTest, StoreThatCannotBeWrittenIsPlayedOnInMemoryAndKeptIntact) {
+    struct Case {
+        const char* what;
+        fs::path locked;  // made read-only
+    };
+    const fs::path db = fs::path(dir_) / "wrendle.db";
+    const std::vector<Case> cases = {{"read-only file", db}, {"read-only folder", dir_}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(db);
+        {
+            KeyValueStore store(dir_, "wrendle");
+            store.set("rings", std::int64_t{4200});
+            store.set("skins", std::string("[0,1,37,80]"));
+        }
+        const std::string bytes = readFile(db);
+        const auto perms = fs::status(c.locked).permissions();
+        fs::permissions(c.locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        std::string err;
+        {
+            PermissionsBind bind;
+            if (std::FILE* f = std::fopen((c.locked == db ? db : db.parent_path() / "probe").c_str(), "a")) {
+                std::fclose(f);
+                fs::permissions(c.locked, perms);
+                GTEST_SKIP() << "this process writes past permission bits";
+            }
+            testing::internal::CaptureStderr();
+            {
+                KeyValueStore store(dir_, "wrendle");
+                EXPECT_EQ(store.get("rings"), Value(std::int64_t{4200}));
+                EXPECT_EQ(store.get("skins"), Value(std::string("[0,1,37,80]")));
+                store.set("rings", std::int64_t{3200});
+                store.set("wins", std::int64_t{1});
+                EXPECT_EQ(store.get("rings"), Value(std::int64_t{3200}));
+                EXPECT_EQ(store.all().size(), 3u);
+            }
+            err = testing::internal::GetCapturedStderr();
+        }
+        fs::permissions(c.locked, perms);
+
+        EXPECT_EQ(err.find("will not be saved"), err.rfind("will not be saved")) << "said once: " << err;
+        EXPECT_NE(err.find("will not be saved"), std::string::npos) << err;
+        EXPECT_NE(err.find(db.string()), std::string::npos) << err;
+        EXPECT_TRUE(filesStartingWith("wrendle.db.").empty()) << "an intact file was moved aside";
+        EXPECT_TRUE(readFile(db) == bytes) << "the file changed";
+        KeyValueStore reopened(dir_, "wrendle");
+        EXPECT_EQ(reopened.get("rings"), Value(std::int64_t{4200}));
+        EXPECT_FALSE(reopened.has("wins"));
+    }
 }
 
 TEST_F(KeyValueStoreTest, UnusableFolderFallsBackToMemory) {

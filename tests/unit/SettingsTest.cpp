@@ -115,16 +115,69 @@ TEST_F(SettingsTest, ShippedSettingsHoldEveryDeploymentKey) {
         "adInterstitialAppId", "adInterstitialUnitId", "adVideoAppId", "adVideoZoneId", "adRewardedZoneId",
         "analyticsTrackingId", "achievementFirstSignIn", "achievementMatchWon", "achievementTournamentFinished",
         "achievementFlappy10", "leaderboardFlappy", "leaderboardPen1", "leaderboardPen2", "leaderboardPen3",
-        "leaderboardPen4", "leaderboardPen5", "pushAppId", "pushSenderId", "multiplayerGameId",
+        "leaderboardPen4", "leaderboardPen5", "pushAppId", "pushSenderId", "multiplayerGameId", "multiplayerServer",
         "multiplayerDevServer", "linkSocialPage", "linkPostComposer", "linkDeveloperPage", "linkStorePage",
-        "storeLink", "shareHashtags",
+        "storeLink", "shareHashtags", "gamesSignIn",
     };
+    const std::vector<std::string> counts = {"logoTapCount", "onlineThumbTapCount", "consoleTapCount",
+                                             "adCountdownSeconds", "analyticsLogMaxBytes", "analyticsLogFiles",
+                                             "gamesSignInDelayMs"};
+    const std::vector<std::string> flags = {"adVideoAvailable", "adInterstitialAvailable"};
+    // Texts that may be empty as shipped.
+    const std::vector<std::string> optionalTexts = {"multiplayerCaFile"};
     for (auto& k : texts) EXPECT_FALSE(Settings::text(k).empty()) << k;
-    for (const char* k : {"logoTapCount", "onlineThumbTapCount", "consoleTapCount"})
-        EXPECT_GT(Settings::integer(k, 0), 0) << k;
-    EXPECT_EQ(Settings::get().size(), texts.size() + 3) << "a key is not listed here";
+    for (auto& k : optionalTexts) EXPECT_TRUE(Settings::get()[k].is_string()) << k;
+    for (auto& k : counts) EXPECT_GT(Settings::integer(k, 0), 0) << k;
+    for (auto& k : flags) EXPECT_TRUE(Settings::get()[k].is_boolean()) << k;
+    EXPECT_EQ(Settings::get().size(), texts.size() + optionalTexts.size() + counts.size() + flags.size()) << "a key is not listed here";
     for (const char* k : {"linkSocialPage", "linkPostComposer", "linkDeveloperPage", "linkStorePage", "storeLink"})
         EXPECT_TRUE(Settings::text(k).starts_with("https://")) << k;
+}
+
+TEST_F(SettingsTest, AnOverrideMustKeepItsDefaultsKind) {
+    auto defaults = write("defaults.json", R"({"flag": true, "count": 7, "ratio": 0.5, "name": "a",
+        "list": [1], "nested": {"inner": 1}})");
+    struct Case {
+        const char* user;
+        const char* key;  // the key the error names; null when the override is accepted
+    };
+    const std::vector<Case> cases = {
+        {R"({"flag": "yes"})", "\"flag\""},
+        {R"({"count": 7.5})", "\"count\""},
+        {R"({"count": "7"})", "\"count\""},
+        {R"({"name": 3})", "\"name\""},
+        {R"({"list": {}})", "\"list\""},
+        {R"({"nested": {"inner": false}})", "\"nested.inner\""},
+        {R"({"count": 8, "ratio": 2, "flag": false, "name": "b", "list": [], "nested": {"inner": 2}})", nullptr},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        auto user = write("user.json", c.user);
+        std::string err;
+        bool loaded = Settings::load(defaults, user, err);
+        if (!c.key) {
+            EXPECT_TRUE(loaded) << err;
+            continue;
+        }
+        EXPECT_FALSE(loaded);
+        EXPECT_NE(err.find(c.key), std::string::npos) << err;
+        EXPECT_NE(err.find(user), std::string::npos) << err;
+        // The defaults stay in force.
+        EXPECT_EQ(Settings::integer("count", 0), 7);
+    }
+}
+
+TEST_F(SettingsTest, AnUnknownKeyIsSaidOnStandardErrorAndLoads) {
+    auto defaults = write("defaults.json", R"({"count": 7, "nested": {"inner": 1}})");
+    auto user = write("user.json", R"({"cuont": 2, "nested": {"other": 3}})");
+    std::string err;
+    ::testing::internal::CaptureStderr();
+    bool loaded = Settings::load(defaults, user, err);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(loaded) << err;
+    EXPECT_NE(said.find("\"cuont\""), std::string::npos) << said;
+    EXPECT_NE(said.find("\"nested.other\""), std::string::npos) << said;
+    EXPECT_EQ(Settings::integer("count", 0), 7);
 }
 
 }  // namespace

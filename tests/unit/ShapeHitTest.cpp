@@ -171,4 +171,27 @@ TEST_F(PixelOverlapTest, HiddenChildrenAndConcaveNotchesDoNotCount) {
     EXPECT_FALSE(pixelOverlap(*u, *inNotch));
 }
 
+TEST_F(PixelOverlapTest, ACornerOfTheBoxIsNoHitAndOnePixelIs) {
+    // A disc of radius 20 at (100, 100), drawn 80..120 on both axes, against a bar.
+    auto ball = add(disc(20), 100, 100);
+    struct Case {
+        Rect bar;
+        bool hit;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{116, 116, 30, 30}, false, "inside the disc's box, off its transparent corner"},
+        {{119, 90, 30, 20}, true, "one pixel column into the disc's right edge"},
+        {{120, 90, 30, 20}, false, "flush with the edge: no pixel shared"},
+        {{95, 119, 10, 30}, true, "one pixel row into the bottom"},
+    };
+    for (auto& c : cases) {
+        auto bar = Shape::rectangle(c.bar.x, c.bar.y, c.bar.w, c.bar.h, {0, 0.6, 0.2, 1});
+        root->addChild(bar);
+        EXPECT_EQ(pixelOverlap(*ball, *bar), c.hit) << c.what;
+        EXPECT_EQ(pixelOverlap(*bar, *ball), c.hit) << c.what;
+        root->removeChild(bar.get());
+    }
+}
+
 }  // namespace

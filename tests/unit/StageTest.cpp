@@ -78,6 +78,42 @@ TEST_F(StageFixture, LeavingTheAreaRollsOutAndGivesNoTap) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:begin", "a:out"}));
 }
 
+TEST_F(StageFixture, APressedPieceReplacedOrLeftUnderTheFingerLeavesTheTapToItsHolder) {
+    // A clip changing frame swaps its pieces while the finger is down.
+    auto holder = std::make_shared<eng::Container>();
+    auto piece = box(0, 0, 100, 100);
+    holder->addChild(piece);
+    stage->addChild(holder);
+    record(*holder, "holder");
+    int taps = 0;
+    subs.push_back(holder->on(EventType::Tap, [&](eng::Event&) { ++taps; }));
+    stage->touchBegin(4, {50, 50});
+    piece->removeFromParent();
+    holder->addChild(box(0, 0, 100, 100));
+    stage->touchMove(4, {55, 55});
+    stage->touchEnd(4, {55, 55});
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"holder:tap"}));
+
+    // Pressed on one piece, released on another that has grown under the finger: the
+    // holder of both takes the tap.
+    auto other = box(100, 0, 100, 100);
+    holder->addChild(other);
+    record(*other, "other");
+    stage->touchBegin(6, {50, 50});
+    stage->touchEnd(6, {150, 50});
+    EXPECT_EQ(taps, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"holder:tap", "other:end", "holder:tap"}));
+    other->removeFromParent();
+
+    // Released outside what remains of the press: no tap.
+    stage->touchBegin(5, {50, 50});
+    holder->children().front()->removeFromParent();
+    holder->addChild(box(0, 0, 100, 100));
+    stage->touchEnd(5, {300, 300});
+    EXPECT_EQ(taps, 2);
+}
+
 TEST_F(StageFixture, TransformsMapBetweenLocalAndGlobal) {
     auto outer = std::make_shared<eng::Container>();
     outer->setPosition(640, 360);

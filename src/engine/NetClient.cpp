@@ -1,0 +1,218 @@
+#include "engine/NetClient.h"
+
+#include <random>
+#include <utility>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl/context.hpp>
+
+#include "engine/NetLoop.h"
+#include "engine/NetSocket.h"
+
+namespace eng {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+constexpr int MAX_HOPS = 3;  // a room found on another node, and a little slack
+constexpr auto JOIN_TIMEOUT = std::chrono::seconds(10);
+
+constexpr std::string_view TLS_SCHEME = "wss://", PLAIN_SCHEME = "ws://";
+
+std::string serviceAddress = "127.0.0.1:8184";
+std::string secret;
+std::string trustedCaFile;
+std::shared_ptr<asio::ssl::context> tlsContext;
+
+// The system's trust store, and the extra CA file when one is set. Made at the first
+// TLS connection; a CA file that cannot be read fails every TLS connection, rather
+// than quietly trusting less or more.
+std::shared_ptr<asio::ssl::context> clientTls(std::string& error) {
+    if (tlsContext) return tlsContext;
+    auto context = std::make_shared<asio::ssl::context>(asio::ssl::context::tls_client);
+    context->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                         asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                         asio::ssl::context::no_tlsv1_1);
+    beast::error_code ec;
+    context->set_default_verify_paths(ec);
+    if (ec) {
+        error = "TLS trust store: " + ec.message();
+        return nullptr;
+    }
+    if (!trustedCaFile.empty()) context->load_verify_file(trustedCaFile, ec);
+    if (ec) {
+        error = "TLS CA file " + trustedCaFile + ": " + ec.message();
+        return nullptr;
+    }
+    context->set_verify_mode(asio::ssl::verify_peer);
+    return tlsContext = context;
+}
+
+std::string makeSecret() {
+    std::random_device device;
+    std::string s;
+    static const char* hex = "0123456789abcdef";
+    for (int i = 0; i < 4; ++i) {
+        const auto word = static_cast<uint32_t>(device());
+        for (int nibble = 0; nibble < 8; ++nibble) s += hex[(word >> (nibble * 4)) & 15];
+    }
+    return s;
+}
+
+bool splitAddress(const std::string& hostPort, std::string& host, std::string& port) {
+    const auto colon = hostPort.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == hostPort.size()) return false;
+    host = hostPort.substr(0, colon);
+    port = hostPort.substr(colon + 1);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    return true;
+}
+
+// What a join asks for, and whom it answers.
+struct JoinRequest {
+    std::string address, roomId, roomType, gameId, userId, secret;
+    bool create = false;
+    bool tls = false;  // kept when sent on to another node
+    int hops = 0;
+    std::function<void(NetConnectionPtr)> success;
+    NetClient::Failure failure;
+};
+
+// One attempt to join a room: resolve, connect, handshake, ask, read the answer.
+struct Join : JoinRequest, std::enable_shared_from_this<Join> {
+    tcp::resolver resolver{NetLoop::io()};
+    std::unique_ptr<NetConnection::Socket> socket;
+    std::string host, request;
+
+    // The same join, asked of another node.
+    std::shared_ptr<Join> again(const std::string& otherAddress) const {
+        auto next = std::make_shared<Join>();
+        static_cast<JoinRequest&>(*next) = *this;
+        next->address = otherAddress;
+        next->hops = hops + 1;
+        return next;
+    }
+
+    void fail(const std::string& why) {
+        if (failure) failure(why);
+    }
+
+    void start() {
+        std::string hostPort = address, port, error;
+        if (hostPort.starts_with(TLS_SCHEME)) {
+            tls = true;
+            hostPort.erase(0, TLS_SCHEME.size());
+        } else if (hostPort.starts_with(PLAIN_SCHEME)) {
+            hostPort.erase(0, PLAIN_SCHEME.size());
+        }
+        if (!splitAddress(hostPort, host, port)) return fail("bad address " + address);
+        std::shared_ptr<asio::ssl::context> context;
+        if (tls && !(context = clientTls(error))) return fail(error);
+        socket = NetConnection::Socket::make(NetLoop::io(), std::move(context));
+        auto self = shared_from_this();
+        resolver.async_resolve(host, port, [self](beast::error_code ec, tcp::resolver::results_type results) {
+            if (ec) return self->fail(ec.message());
+            auto& stream = self->socket->tcp();
+            stream.expires_after(JOIN_TIMEOUT);
+            stream.async_connect(results, [self](beast::error_code ec2, const tcp::endpoint&) {
+                if (ec2) return self->fail(ec2.message());
+                // Presses are tiny and must not wait for earlier ones to be acknowledged.
+                beast::error_code ignored;
+                self->socket->tcp().socket().set_option(tcp::no_delay(true), ignored);
+                self->handshake();
+            });
+        });
+    }
+
+    void handshake() {
+        auto self = shared_from_this();
+        socket->handshake(host, [self](beast::error_code ec) {
+            if (ec) return self->fail(ec.message());
+            self->request =
+                NetMessage("join", {self->gameId, self->userId, self->secret, self->roomId, self->roomType, self->create})
+                    .encode();
+            self->socket->write(asio::buffer(self->request), [self](beast::error_code ec2, std::size_t) {
+                if (ec2) return self->fail(ec2.message());
+                self->answer();
+            });
+        });
+    }
+
+    void answer() {
+        auto self = shared_from_this();
+        socket->read([self](beast::error_code ec, std::size_t) {
+            if (ec) return self->fail(ec.message());
+            auto data = self->socket->buffer.data();
+            auto reply = NetMessage::decode({static_cast<const char*>(data.data()), data.size()});
+            self->socket->buffer.consume(self->socket->buffer.size());
+            if (!reply) return self->fail("malformed answer");
+            if (reply->type() == "joined") {
+                // Open rooms stay open as long as both ends want.
+                self->socket->tcp().expires_never();
+                auto connection = std::make_shared<NetConnection>(std::move(self->socket), self->roomId);
+                connection->start();
+                if (self->success) self->success(connection);
+                return;
+            }
+            if (reply->type() == "moved" && self->hops < MAX_HOPS) {
+                auto next = self->again(reply->getString(0));
+                self->socket->close([self](beast::error_code) {});
+                next->start();
+                return;
+            }
+            self->fail(reply->type() == "refused" ? reply->getString(0) : "unexpected " + reply->type());
+        });
+    }
+};
+
+}  // namespace
+
+void NetClient::setServiceAddress(const std::string& hostPort) { serviceAddress = hostPort; }
+
+void NetClient::setTrustedCaFile(const std::string& path) {
+    if (path == trustedCaFile) return;
+    trustedCaFile = path;
+    tlsContext.reset();
+}
+
+const std::string& NetClient::deviceSecret() {
+    if (secret.empty()) secret = makeSecret();
+    return secret;
+}
+
+NetClient::NetClient(std::string gameId, std::string userId, std::string secret)
+    : gameId_(std::move(gameId)), userId_(std::move(userId)), secret_(std::move(secret)), address_(serviceAddress) {}
+
+void NetClient::connect(const std::string& gameId, const std::string& /*connectionType*/, const std::string& userId,
+                        const std::string& /*auth*/, const StringMap& /*authData*/,
+                        std::function<void(NetClientPtr)> success, Failure /*failure*/) {
+    auto client = std::make_shared<NetClient>(gameId, userId, deviceSecret());
+    asio::post(NetLoop::io(), [client, success = std::move(success)] {
+        if (success) success(client);
+    });
+}
+
+void NetClient::setDevelopmentServer(const std::string& hostPort) { address_ = hostPort; }
+
+void NetClient::createJoinRoom(const std::string& roomId, const std::string& roomType, bool create,
+                               const StringMap& /*roomData*/, const StringMap& /*joinData*/,
+                               std::function<void(NetConnectionPtr)> success, Failure failure) {
+    auto join = std::make_shared<Join>();
+    join->address = address_;
+    join->hops = 0;
+    join->roomId = roomId;
+    join->roomType = roomType;
+    join->gameId = gameId_;
+    join->userId = userId_;
+    join->secret = secret_;
+    join->create = create;
+    join->success = std::move(success);
+    join->failure = std::move(failure);
+    join->start();
+}
+
+}  // namespace eng

@@ -1,0 +1,104 @@
+#include "engine/NetConnection.h"
+
+#include <utility>
+
+#include "engine/NetSocket.h"
+
+namespace eng {
+
+namespace beast = boost::beast;
+
+NetConnection::NetConnection(std::unique_ptr<Socket> socket, std::string roomId)
+    : socket_(std::move(socket)), roomId_(std::move(roomId)) {}
+
+NetConnection::~NetConnection() = default;
+
+bool NetConnection::connected() const { return open_; }
+
+void NetConnection::start() { readNext(); }
+
+void NetConnection::readNext() {
+    auto self = shared_from_this();
+    socket_->read([self](beast::error_code ec, std::size_t) {
+        if (ec) return self->closed();
+        auto data = self->socket_->buffer.data();
+        std::string_view bytes(static_cast<const char*>(data.data()), data.size());
+        auto message = NetMessage::decode(bytes);
+        self->socket_->buffer.consume(self->socket_->buffer.size());
+        // A malformed message is skipped; the next one may be fine.
+        if (message) self->dispatch(*message);
+        if (self->open_) self->readNext();
+    });
+}
+
+void NetConnection::send(const std::string& type, std::vector<NetValue> values) {
+    if (!open_) return;
+    outbox_.push_back(NetMessage(type, std::move(values)).encode());
+    if (!writing_) writeNext();
+}
+
+void NetConnection::writeNext() {
+    if (outbox_.empty() || !open_) {
+        writing_ = false;
+        return;
+    }
+    writing_ = true;
+    auto self = shared_from_this();
+    socket_->write(boost::asio::buffer(outbox_.front()), [self](beast::error_code ec, std::size_t) {
+        if (ec) return self->closed();
+        self->outbox_.erase(self->outbox_.begin());
+        self->writeNext();
+    });
+}
+
+void NetConnection::dispatch(const NetMessage& m) {
+    // Copies: a handler may add or remove handlers while the list is being run.
+    for (const std::string& key : {m.type(), std::string("*")}) {
+        auto it = handlers_.find(key);
+        if (it == handlers_.end()) continue;
+        auto list = it->second;
+        for (auto& [id, handler] : list) handler(m);
+    }
+}
+
+NetConnection::HandlerId NetConnection::addMessageHandler(const std::string& type, MessageHandler handler) {
+    handlers_[type].emplace_back(nextId_, std::move(handler));
+    return nextId_++;
+}
+
+void NetConnection::removeMessageHandler(const std::string& type, HandlerId id) {
+    auto it = handlers_.find(type);
+    if (it == handlers_.end()) return;
+    std::erase_if(it->second, [id](const auto& h) { return h.first == id; });
+}
+
+NetConnection::HandlerId NetConnection::addDisconnectHandler(DisconnectHandler handler) {
+    disconnectHandlers_.emplace_back(nextId_, std::move(handler));
+    return nextId_++;
+}
+
+void NetConnection::removeDisconnectHandler(HandlerId id) {
+    std::erase_if(disconnectHandlers_, [id](const auto& h) { return h.first == id; });
+}
+
+void NetConnection::disconnect() {
+    if (!open_) return;
+    // A close frame may not overtake a write under way; then the socket just closes.
+    if (writing_) {
+        socket_->tcp().close();
+    } else {
+        auto self = shared_from_this();
+        socket_->close([self](beast::error_code) {});
+    }
+    closed();
+}
+
+void NetConnection::closed() {
+    if (!open_) return;
+    open_ = false;
+    outbox_.clear();
+    auto list = disconnectHandlers_;
+    for (auto& [id, handler] : list) handler();
+}
+
+}  // namespace eng
