@@ -1,0 +1,29 @@
+#include "server/MemoryDirectory.h"
+
+#include <algorithm>
+
+namespace server {
+
+std::optional<std::string> MemoryDirectory::popWaiter() {
+    if (queue_.empty()) return std::nullopt;
+    std::string entry = queue_.front();
+    queue_.pop_front();
+    return entry;
+}
+
+void MemoryDirectory::removeWaiter(const std::string& entry) { std::erase(queue_, entry); }
+
+std::string MemoryDirectory::roomNode(const std::string& roomId) {
+    auto it = rooms_.find(roomId);
+    return it == rooms_.end() ? "" : it->second;
+}
+
+std::vector<std::string> MemoryDirectory::takeNotes(const std::string& node) {
+    auto it = notes_.find(node);
+    if (it == notes_.end()) return {};
+    std::vector<std::string> out = std::move(it->second);
+    notes_.erase(it);
+    return out;
+}
+
+}  // namespace server

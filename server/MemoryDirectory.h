@@ -1,0 +1,31 @@
+#pragma once
+
+#include <deque>
+#include <map>
+
+#include "server/Directory.h"
+
+namespace server {
+
+// The directory of a node on its own.
+class MemoryDirectory : public Directory {
+public:
+    std::optional<std::string> popWaiter() override;
+    void pushWaiter(const std::string& entry) override { queue_.push_back(entry); }
+    void removeWaiter(const std::string& entry) override;
+    void setRoom(const std::string& roomId, const std::string& node) override { rooms_[roomId] = node; }
+    std::string roomNode(const std::string& roomId) override;
+    void dropRoom(const std::string& roomId) override { rooms_.erase(roomId); }
+    void sendNote(const std::string& node, const std::string& note) override { notes_[node].push_back(note); }
+    std::vector<std::string> takeNotes(const std::string& node) override;
+
+    const std::deque<std::string>& waiters() const { return queue_; }
+    const std::map<std::string, std::string>& rooms() const { return rooms_; }
+
+private:
+    std::deque<std::string> queue_;
+    std::map<std::string, std::string> rooms_;
+    std::map<std::string, std::vector<std::string>> notes_;
+};
+
+}  // namespace server

@@ -1,0 +1,140 @@
+#include "server/Server.h"
+
+#include "server/MemoryDirectory.h"
+#include "server/RedisDirectory.h"
+#include "server/Session.h"
+
+namespace server {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+constexpr auto TICK = std::chrono::microseconds(1000000 / 60);
+
+Lobby::Config lobbyConfig(const ServerSettings& s) {
+    Lobby::Config c;
+    c.maxRooms = s.maxRooms;
+    c.joinTicks = s.joinSeconds * 60;
+    c.timing.firstIntroFrames = s.firstIntroMs * 60 / 1000;
+    c.timing.introFrames = s.introMs * 60 / 1000;
+    c.timing.finishFrames = s.finishMs * 60 / 1000;
+    return c;
+}
+
+}  // namespace
+
+Server::Server(ServerSettings settings)
+    : settings_(std::move(settings)), acceptor_(io_), ticker_(io_), matchRandom_(entropy_()),
+      directory_(std::make_unique<MemoryDirectory>()),
+      lobby_(
+          lobbyConfig(settings_), *directory_, "", [this] { return token(); },
+          [this] { return std::uniform_real_distribution<double>(0, 1)(matchRandom_); }, counters_) {}
+
+Server::~Server() = default;
+
+std::string Server::token() {
+    // 128 bits from the system's entropy source: room ids cannot be guessed.
+    static const char* hex = "0123456789abcdef";
+    std::string s;
+    for (int i = 0; i < 4; ++i) {
+        const auto word = static_cast<std::uint32_t>(entropy_());
+        for (int nibble = 0; nibble < 8; ++nibble) s += hex[(word >> (nibble * 4)) & 15];
+    }
+    return s;
+}
+
+bool Server::listen(std::string& error) {
+    boost::system::error_code ec;
+    const auto address = asio::ip::make_address(settings_.bind, ec);
+    if (ec) {
+        error = "bad bind address " + settings_.bind;
+        return false;
+    }
+    if (!settings_.certificate.empty() || !settings_.privateKey.empty()) {
+        tls_ = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_server);
+        tls_->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                          asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                          asio::ssl::context::no_tlsv1_1);
+        tls_->use_certificate_chain_file(settings_.certificate, ec);
+        if (!ec) tls_->use_private_key_file(settings_.privateKey, asio::ssl::context::pem, ec);
+        if (ec) {
+            error = "TLS: " + ec.message();
+            return false;
+        }
+    }
+    const tcp::endpoint endpoint(address, settings_.port);
+    acceptor_.open(endpoint.protocol(), ec);
+    if (!ec) acceptor_.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) acceptor_.bind(endpoint, ec);
+    if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        error = "cannot listen on " + settings_.bind + ":" + std::to_string(settings_.port) + ": " + ec.message();
+        return false;
+    }
+    port_ = acceptor_.local_endpoint().port();
+    if (!settings_.redis.empty()) {
+        auto shared = RedisDirectory::connect(settings_.redis, error);
+        if (!shared) return false;
+        directory_ = std::move(shared);
+        lobby_.setDirectory(*directory_);
+    }
+    lobby_.setNode(settings_.publicAddress.empty() ? settings_.bind + ":" + std::to_string(port_)
+                                                   : settings_.publicAddress);
+    accept();
+    nextTick_ = std::chrono::steady_clock::now() + TICK;
+    tick();
+    return true;
+}
+
+bool Server::openConnection() {
+    if (connections_ >= settings_.maxConnections) return false;
+    ++connections_;
+    return true;
+}
+
+void Server::accept() {
+    acceptor_.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
+        if (ec) {
+            if (ec != asio::error::operation_aborted) accept();
+            return;
+        }
+        socket.set_option(tcp::no_delay(true), ec);
+        if (!openConnection()) {
+            ++counters_.refused;
+            socket.close(ec);
+        } else if (tls_) {
+            std::make_shared<Session<TlsSocket>>(*this, std::move(socket), *tls_)->start();
+        } else {
+            std::make_shared<Session<PlainSocket>>(*this, std::move(socket))->start();
+        }
+        accept();
+    });
+}
+
+void Server::tick() {
+    ticker_.expires_at(nextTick_);
+    ticker_.async_wait([this](boost::system::error_code ec) {
+        if (ec) return;
+        lobby_.tick();
+        // A fixed schedule: a late tick does not push back the ones after it.
+        nextTick_ += TICK;
+        const auto now = std::chrono::steady_clock::now();
+        if (nextTick_ < now - 10 * TICK) nextTick_ = now;
+        tick();
+    });
+}
+
+void Server::run() { io_.run(); }
+
+void Server::stop() {
+    asio::post(io_, [this] {
+        boost::system::error_code ec;
+        acceptor_.close(ec);
+        ticker_.cancel();
+        io_.stop();
+    });
+}
+
+}  // namespace server

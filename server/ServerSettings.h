@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace server {
+
+// The service's settings: a JSON file of these keys (all optional), then the command
+// line's --port and --bind.
+struct ServerSettings {
+    std::string bind = "127.0.0.1";
+    unsigned short port = 8184;
+    std::string gameId;                  // empty: any game id is taken
+    std::size_t maxConnections = 5000;
+    std::size_t maxRooms = 2500;
+    std::size_t maxMessageBytes = 512;
+    double rateLimit = 60;               // messages per second per connection, sustained
+    double rateBurst = 120;              // and in a burst
+    int handshakeSeconds = 10;           // to open the WebSocket and ask for a room
+    int idleSeconds = 60;                // silence (no data, no pong) before a connection is dropped
+    int joinSeconds = 30;                // a pair must start its match by then
+    int firstIntroMs = 4400;             // the devices' time from pairing to the first fight
+    int introMs = 2400;                  // a later round's count-in
+    int finishMs = 4000;                 // knock-out to the next round's count-in
+    std::string certificate, privateKey; // PEM files; both set: TLS
+    std::string redis;                   // "host:port": share the queue and the rooms with other nodes
+    std::string publicAddress;           // how clients reach this node ("host:port"); default bind:port
+
+    // False with a message for a file that cannot be read or holds a bad value.
+    bool loadFile(const std::string& path, std::string& error);
+};
+
+}  // namespace server

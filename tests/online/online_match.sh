@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Two headless games play a whole online match on loopback against a service node
+# started here on a free port; both must see the second player win both rounds. With
+# "redis" as the third argument, a Redis server and two nodes sharing it are started,
+# and each game asks a different node. Everything started here is stopped on exit.
+set -euo pipefail
+server=$1 game=$2 mode=${3:-one}
+here=$(cd "$(dirname "$0")" && pwd)
+dir=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+
+free_port() {
+  local p
+  for _ in $(seq 50); do
+    p=$((20000 + RANDOM % 20000))
+    (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
+  done
+  return 1
+}
+
+# Starts a node with the given settings file; its port goes to node_port.
+start_node() {
+  local n=$1 port=
+  "$server" --settings "$2" --bind 127.0.0.1 --port 0 > "$dir/server$n.out" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    port=$(sed -n 's/.*listening on 127.0.0.1:\([0-9]*\).*/\1/p' "$dir/server$n.out")
+    [ -n "$port" ] && break
+    sleep 0.05
+  done
+  [ -n "$port" ] || { echo "service node $n did not start" >&2; cat "$dir/server$n.out" >&2; exit 1; }
+  node_port=$port
+}
+
+echo '{}' > "$dir/node.json"
+if [ "$mode" = redis ]; then
+  command -v redis-server > /dev/null || { echo "redis-server is not installed" >&2; exit 77; }
+  rport=$(free_port)
+  redis-server --port "$rport" --bind 127.0.0.1 --save "" --appendonly no > "$dir/redis.out" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$rport") 2>/dev/null && break; sleep 0.05; done
+  echo "{\"redis\": \"127.0.0.1:$rport\"}" > "$dir/node.json"
+fi
+start_node 1 "$dir/node.json"
+port1=$node_port port2=$node_port
+if [ "$mode" = redis ]; then
+  start_node 2 "$dir/node.json"
+  port2=$node_port
+fi
+echo "{\"multiplayerServer\": \"127.0.0.1:$port1\"}" > "$dir/first.json"
+echo "{\"multiplayerServer\": \"127.0.0.1:$port2\"}" > "$dir/second.json"
+
+for role in first second; do
+  timeout 90 "$game" --headless --device-size 320x180 --seed 1 --data-dir "$dir/$role" \
+    --settings "$dir/$role.json" --script "$here/$role.script" > "$dir/$role.out" 2> "$dir/$role.err" &
+  pids+=($!)
+done
+status=0
+n=${#pids[@]}
+wait "${pids[n-2]}" || status=1
+wait "${pids[n-1]}" || status=1
+if [ $status -ne 0 ]; then
+  for role in first second; do echo "--- $role" >&2; cat "$dir/$role.out" "$dir/$role.err" >&2; done
+  exit 1
+fi
+
+# Each device shows itself on the left: the first lost both rounds, the second won them.
+check() {
+  grep -q "$2" "$dir/$1.out" || { echo "$1: expected $2" >&2; cat "$dir/$1.out" >&2; exit 1; }
+}
+check first '"cantLeft":0,"cantRight":2'
+check second '"cantLeft":2,"cantRight":0'
+check first '"remotePlayerName":"Bob"'
+check second '"remotePlayerName":"Ann"'
+check second '"side":true'
+check first '"side":false'
