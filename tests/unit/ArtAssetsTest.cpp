@@ -5,6 +5,8 @@
 #include "engine/MovieClip.h"
 #include "engine/TextField.h"
 
+#include "ShippedArt.h"
+
 namespace {
 
 struct Requirement {
@@ -14,19 +16,7 @@ struct Requirement {
     std::vector<std::string> parts;  // paths of instance names
 };
 
-class ArtAssetsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        auto& lib = eng::ArtLibrary::instance();
-        lib.clear();
-        std::string err;
-        loaded = lib.loadFolder(std::string(WRENDLE_ASSETS) + "/art", err);
-        error = err;
-    }
-    static void TearDownTestSuite() { eng::ArtLibrary::instance().clear(); }
-    static inline bool loaded = false;
-    static inline std::string error;
-};
+class ArtAssetsTest : public testsupport::ShippedArtTest {};
 
 TEST_F(ArtAssetsTest, EveryClassHasItsPartsLabelsAndFrames) {
     ASSERT_TRUE(loaded) << error;
@@ -49,6 +39,57 @@ TEST_F(ArtAssetsTest, EveryClassHasItsPartsLabelsAndFrames) {
                             "touchRightB"}},
         {"KOAnimacionMC", 2, {}, {}},
         {"PopupMC", 3, {"pause", "options", "quit"}, {"ClosePopUpArea", "yes"}},
+        {"FightResultsMC", 1, {}, {"resultsTitle.label", "resultsMaxCombo", "resultsMaxComboValue", "resultsFirstHit",
+                                   "resultsFirstHitValue", "resultsPerfect", "resultsPerfectValue", "resultsFinalScore",
+                                   "resultsFinalScoreValue", "ringsCounter.ringsAmount", "ringsCounter.background",
+                                   "rewardedVideo"}},
+        {"PlayerStatsMC", 1, {}, {"dedoIzq.sombrero", "dedoIzq.caras", "dedoIzq.dedo", "brazoIzq", "phone.game",
+                                  "homeBT", "bt_share"}},
+        {"ThumbnailMC", 8,
+         {"normal", "seleccionado", "normalLabeled", "perdedor", "perdedorLabeled", "podio", "ganador", "gallery"},
+         {"sombrero", "dedo", "caras", "cable"}},
+        {"GalleryMC", 1, {}, {"strip", "title", "label", "priceIcon", "unlockBT.label", "groupBT.label", "homeBT",
+                              "ringsCounter.ringsAmount", "ringsCounter.background"}},
+        {"MoreComingSoonMC", 1, {}, {"label"}},
+        {"ResplandorMC", 1, {}, {}},
+        {"CreditsMC", 1, {}, {"thumbLeft.sombrero", "thumbRight.sombrero", "thumbLeft.cable", "armLeft", "armRight",
+                              "logo", "backBT", "roll.list.art", "roll.list.code", "roll.list.voiceActing",
+                              "roll.list.design"}},
+        // The menu reaches every part from its first frame, while its intro plays.
+        {"MainMenuMC", 34, {}, {"mainButton.label", "mainLeft", "mainRight", "settimgs", "achievements",
+                                "highscores", "statsBT", "manos.dedoIzq.cable", "manos.dedoDer.cable", "ThumbLogo",
+                                "PromoButton", "giftHolder", "leafCrown", "ringsCounter.ringsAmount",
+                                "TXT_Version.label"}},
+        {"BotonMC", 2, {}, {"label"}},
+        {"PromoButtonMC", 5, {"ad", "facebook", "twitter", "tessal", "rateus"}, {}},
+        {"VersusMC", 1, {}, {"manos.dedoIzq.caras", "manos.brazoDer", "confirmLeft", "confirmRight", "confirmDouble",
+                             "toggleAILeft", "toggleAIRight", "setLeft.labelLeft", "setRight.labelRight",
+                             "dedoLeftNext", "dedoLeftPrev", "dedoRightNext", "dedoRightPrev", "selectedLeft",
+                             "selectedRight", "nombre1p", "nombre2p", "ringsCounter.ringsAmount", "radialGlow",
+                             "homeBT", "logo.logoglow"}},
+        {"RegaloMC", 206, {"loop", "openReward"}, {}},
+        {"RegaloCardMC", 7, {"day1", "day2", "day3", "day4", "day5", "earthquake", "newCharacter"},
+         {"txtTitle", "txtTap"}},
+        {"FloatingNotificationMC", 2, {}, {"label"}},
+        {"PromoSkinSetMC", 1, {}, {"title", "subtitle", "glow1", "glow2", "thumb1.sombrero", "thumb8.caras"}},
+        {"FlappyLevelMC", 1, {}, {"fondo", "mano", "mano.brazoIzq", "mano.dedoIzq.caras", "mano.dedoIzq.dedo",
+                                  "mano.dedoIzq.sombrero", "mano.phone", "mano.phone.pantalla", "btHome", "btRestart",
+                                  "btScores", "touchLeftA", "touchRightA"}},
+        {"PhoneMC", 2, {"toca"}, {"pantalla"}},
+        {"MiniFlappyMC", 1, {}, {"fondo", "score", "ringsCounter.ringsAmount", "ringsCounter.background", "gameOver",
+                                 "newBest"}},
+        {"BirdMC", 2, {"flap", "gameover"}, {}},
+        {"PipesMC", 1, {}, {"left.tubeTop", "left.tubeBottom", "left.capTop", "left.capBottom", "right.tubeTop",
+                            "right.tubeBottom", "right.capTop", "right.capBottom"}},
+        {"FastTappingMC", 1, {}, {"fondo", "mano.click.body", "mano.brazoIzq", "mano.dedoIzq.caras",
+                                  "mano.dedoIzq.dedo", "mesa.labelBest", "mesa.labelYour", "mesa.bestTime",
+                                  "mesa.yourTime", "mesa.lapiceros", "hud.pen.body", "hud.barra.energia",
+                                  "hud.barra.energia2", "hud.barra.fuerza", "hud.barra.recoil", "HitCount.widget.label",
+                                  "newRecord.label", "btHome", "btRestart", "btScores", "touchLeftA", "touchRightA"}},
+        {"PenClickMC", 2, {"click1", "click2", "clickRoto"}, {"body"}},
+        {"HudPenMC", 2, {"clickRoto"}, {"body"}},
+        {"PenBodyMC", 5, {}, {}},
+        {"RackMC", 1, {}, {"pen1", "pen2", "pen3", "pen4", "pen5"}},
     };
     auto& lib = eng::ArtLibrary::instance();
     for (auto& r : reqs) {
@@ -238,6 +279,33 @@ TEST_F(ArtAssetsTest, EveryPopupFrameHoldsItsButtonsAndTexts) {
     EXPECT_TRUE(popup->get<eng::TextField>("language.txt_SelectedLanguage"));
     EXPECT_TRUE(popup->get<eng::TextField>("language.label"));
     EXPECT_FALSE(popup->getDescendant("no"));
+}
+
+TEST_F(ArtAssetsTest, APipeLeavesBeforeTheNextReachesTheBird) {
+    // The flapping game tests the bird against the oldest pipe only: the one before must
+    // have left the screen's left edge when the next one reaches the bird.
+    ASSERT_TRUE(loaded) << error;
+    auto& lib = eng::ArtLibrary::instance();
+    auto mini = lib.createClip("MiniFlappyMC");
+    auto bird = lib.createClip("BirdMC");
+    auto pipe = lib.createClip("PipesMC");
+    ASSERT_TRUE(mini && bird && pipe);
+    auto bg = mini->getDescendant("fondo");
+    ASSERT_TRUE(bg);
+    eng::Rect screen = bg->localBounds();
+    EXPECT_EQ(screen.w, 560);
+    EXPECT_EQ(screen.h, 410);
+    double pipeW = pipe->localBounds().w;
+    double birdRight = 0;
+    for (int f = 1; f <= bird->totalFrames(); ++f) {
+        bird->gotoAndStop(f);
+        eng::Rect b = bird->localBounds();
+        birdRight = std::max(birdRight, b.x + b.w);
+    }
+    const double spacing = 60 * 4;  // frames between pipes x units per frame
+    // The old pipe goes at x < -w/2 - W/2; the next one then stands `spacing` further right.
+    double nextLeftEdge = -pipeW / 2 - screen.w / 2 + spacing - pipeW / 2;
+    EXPECT_GE(nextLeftEdge, -screen.w / 4 + birdRight);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ readable; `check_library` validates a whole art folder before anything is writte
 import json
 import math
 import os
+import sys
 
 INK = "#2b1b12"
 OUTLINE = 4.5
@@ -124,6 +125,19 @@ def smooth(pts, closed=True, tf=None):
     if closed:
         d.Z()
     return str(d)
+
+
+def rect(x, y, w, h):
+    return poly([(x, y), (x + w, y), (x + w, y + h), (x, y + h)])
+
+
+def lin(x1, y1, x2, y2, *stops):
+    """A linear gradient paint; stops are (offset, colour) pairs."""
+    return {"linear": [x1, y1, x2, y2], "stops": [[o, c] for o, c in stops]}
+
+
+def rad(cx, cy, r, *stops):
+    return {"radial": [cx, cy, r], "stops": [[o, c] for o, c in stops]}
 
 
 def rrect(x, y, w, h, r, tf=None):
@@ -429,3 +443,22 @@ def write_texts(art_dir, texts):
     for name, txt in texts.items():
         with open(os.path.join(art_dir, name), "w") as f:
             f.write(txt)
+
+
+def generate(tool, art_dir, loops_path, outputs, extra_check=None):
+    """Checks the art folder with OUTPUTS (file name -> symbols) in place, and
+    EXTRA_CHECK(symbols by id) on top, then writes them; returns the exit status."""
+    docs, texts = library_with(art_dir, outputs)
+    with open(loops_path) as f:
+        loops = json.load(f)
+    errors = check_library(docs, loops)
+    if not errors and extra_check:
+        errors = extra_check({s["id"]: s for doc in docs.values() for s in doc.get("symbols", [])})
+    if errors:
+        for e in errors:
+            print("%s: %s" % (tool, e), file=sys.stderr)
+        return 1
+    write_texts(art_dir, texts)
+    count = sum(len(s) for s in outputs.values())
+    print("%s: wrote %d symbols in %s" % (tool, count, ", ".join(sorted(outputs))))
+    return 0

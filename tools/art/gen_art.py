@@ -10,7 +10,8 @@ Coordinates of every thumb part (DedoMC, CarasMC, SombreroMC and its sub-clips,
 CableMC, BrazoMC) share one origin: the thumb's joint, hidden inside the fist. The
 thumb rises from there to y -150, 72 units wide, facing +x; the fist top lies at
 y -30. So PersonajeMC can move all its parts with the same key transforms and a rig
-places a thumb and its arm at the same point.
+places a thumb and its arm at the same point. The costumes (SombreroMC) are built in
+costumes.py.
 """
 
 import json
@@ -18,10 +19,10 @@ import math
 import os
 import sys
 
-from artlib import (library_with, write_texts, D, INK, OUTLINE, WHITE, Segments, check_library, circle, clip, clip_below, clip_convex, dump,
-                    ellipse, ellipse_pts, inked, key, line, mix, num, offset, path, poly, ribbon, rotate, rrect, shape,
-                    smooth, star_pts, text)
-from artlib import tf_path as _tf_path
+from artlib import (library_with, write_texts, D, INK, OUTLINE, WHITE, Segments, check_library, circle, clip, clip_below, clip_convex,
+                    ellipse, ellipse_pts, inked, key, line, mix, num, path, poly, rotate, rrect, shape, smooth, star_pts,
+                    text)
+from costumes import costume_symbols
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -38,10 +39,10 @@ TONES = [
     "#7c4a2b",  # 4 deep brown
     "#7fc45a",  # 5 green
     "#ffd34d",  # 6 cartoon yellow
-    "#5aa8e6",  # 7 blue
+    "#4cb3a4",  # 7 teal
     "#ffe1cf",  # 8 very fair
     "#c9955f",  # 9 olive
-    "#a3a6ab",  # 10 grey
+    "#9aa39a",  # 10 stone grey
     "#a47ad6",  # 11 purple
     "#57311c",  # 12 ebony
     "#d9895a",  # 13 copper
@@ -538,268 +539,6 @@ def cable_symbols():
     return syms
 
 
-# ---------------------------------------------------------------- costumes (SombreroMC)
-
-RED, RED_D, RED_L = "#e23b2e", "#a8261c", "#ff7d6b"
-BLUE, BLUE_D, BLUE_L = "#2f6fd6", "#1d4a9c", "#74a7ff"
-GREEN, GREEN_D = "#34a853", "#1f7a38"
-STEEL, STEEL_D, STEEL_L = "#a3aeba", "#66727f", "#e1e7ee"
-PURPLE, PURPLE_D = "#6b3fc0", "#472a88"
-GOLD, GOLD_D = "#ffd23f", "#e89a16"
-
-
-def tails(root, angles, lengths, width, phase, amp, color, dark):
-    """Two cloth tails from a knot, waving with `phase` (radians)."""
-    out = []
-    for k, (a0, ln) in enumerate(zip(angles, lengths)):
-        pts, ws = [], []
-        n = 7
-        for i in range(n + 1):
-            t = i / n
-            a = math.radians(a0 + amp * t * math.sin(phase + t * 3.2 + k * 1.3))
-            if i == 0:
-                p = root
-            else:
-                p = (pts[-1][0] + math.cos(a) * ln / n, pts[-1][1] + math.sin(a) * ln / n)
-            pts.append(p)
-            ws.append(width * (1 - 0.55 * t))
-        outline = ribbon(pts, ws)
-        tip = pts[-1]
-        # A notched tip: two points either side of the centre line.
-        half = len(outline) // 2
-        notched = outline[:half] + [(tip[0] + (pts[-2][0] - tip[0]) * 0.35, tip[1] + (pts[-2][1] - tip[1]) * 0.35)] + outline[half:]
-        out.append(inked(smooth(notched), color if k == 0 else dark, 3.5))
-    return out
-
-
-def thumbo_shape():
-    hair = "M -30 -128 L -40 -150 L -19 -148 L -12 -174 L 3 -153 L 19 -172 L 22 -149 L 42 -154 L 35 -126 Z"
-    band = "M -39 -116 Q 0 -106 39 -118 L 34 -134 Q 0 -124 -34 -133 Z"
-    p = [inked(hair, "#3b2417", 4)]
-    p.append(line("M -20 -146 L -14 -160", 2.5, "#6a4a36"))
-    p.append(line("M 8 -150 L 15 -160", 2.5, "#6a4a36"))
-    p += tails((-38, -125), [196, 160], [38, 34], 13, 0.6, 26, RED, RED_D)
-    p.append(inked(band, RED))
-    p.append(path("M -38 -120 Q 0 -110 38 -122 L 38 -118 Q 0 -106 -38 -116 Z", RED_D))
-    p.append(line("M -30 -129 Q 0 -121 30 -130", 2.5, RED_L))
-    p.append(inked(ellipse(-38, -125, 7, 8), RED_D, 3.5))
-    p.append(inked(poly(star_pts(16, -121, 7, 3, 5, -96)), WHITE, 2.5))
-    p.append(line(band, OUTLINE))
-    return shape("costume_thumbo", p)
-
-
-def pollex_shape():
-    dome = "M -40 -110 C -43 -140 -22 -161 2 -161 C 28 -161 43 -141 40 -114 Q 0 -103 -40 -110 Z"
-    p = [inked(dome, BLUE)]
-    p.append(path("M -36 -112 C -39 -134 -26 -152 -10 -158 C -20 -146 -26 -130 -26 -110 Z", BLUE_D))
-    p.append(line("M 2 -161 Q -4 -136 -6 -107", 2.5, BLUE_D))
-    p.append(inked(ellipse(2, -161, 6, 3.5), BLUE_L, 3))
-    p.append(inked("M 26 -116 C 46 -125 68 -123 77 -112 C 66 -102 44 -105 24 -107 Z", BLUE_D))
-    p.append(line("M 32 -113 C 48 -118 62 -117 70 -112", 2.5, BLUE_L))
-    # Goggles pushed up on the crown.
-    p.append(inked("M -41 -124 Q 0 -136 41 -128 L 41 -137 Q 0 -146 -41 -133 Z", "#3f434b", 3))
-    for cx, cy in ((-4, -139), (20, -139)):
-        p.append(inked(ellipse(cx, cy, 10.5, 9.5), "#8c949e", 3.5))
-        p.append(inked(ellipse(cx, cy, 6.8, 6), "#ffb13d", 2.5))
-        p.append(path(ellipse(cx - 2.5, cy - 2, 2.2, 1.6), WHITE))
-    p.append(line("M 6 -140 L 10 -140", 3.5))
-    p.append(line(dome, OUTLINE))
-    return shape("costume_pollex", p)
-
-
-def bandana_shape():
-    dome = "M -41 -110 C -44 -141 -23 -161 2 -161 C 28 -161 43 -142 40 -114 Q 0 -101 -41 -110 Z"
-    p = [inked(dome, GREEN)]
-    p.append(path("M -41 -110 Q 0 -101 40 -114 L 40 -123 Q 0 -110 -41 -120 Z", GREEN_D))
-    for x, y, r in ((-20, -146, 4), (4, -152, 3.5), (24, -142, 4), (-28, -128, 3.5), (-4, -134, 4.5), (18, -127, 3.5),
-                    (32, -130, 2.5), (-12, -156, 2.5)):
-        p.append(path(circle(x, y, r), "#f4fff4"))
-    p.append(line(dome, OUTLINE))
-    p.append(inked(ellipse(-42, -116, 7.5, 8.5), GREEN_D, 3.5))
-    return shape("costume_bandana", p)
-
-
-def bandana_tail_symbols():
-    """The headband tails clip: a loop of flaps for each exchange label."""
-    syms = []
-    seg = Segments(1)
-    keys = []
-    moods = [("Idle", 192, 150, 30, 0.9, 4, 4), ("Ataca", 180, 168, 18, 2.2, 4, 3), ("Golpea", 214, 172, 36, 1.6, 4, 3)]
-    for label, a0, a1, amp, speed, poses, hold in moods:
-        s = seg.add(label, poses * hold + 1, "loop")
-        for i in range(poses):
-            sid = "vincha_%s_%d" % (label.lower(), i)
-            syms.append(shape(sid, tails((0, 0), [a0, a1], [46, 40], 13, i * 2 * math.pi / poses * speed, amp, GREEN, GREEN_D)))
-            keys.append(key(s + i * hold, sid, "tails"))
-        keys.append(key(s + poses * hold, "vincha_%s_0" % label.lower(), "tails"))
-    syms.append(clip("BandanaVinchaMC", seg.total, [("tails", keys)], labels=seg.labels))
-    return syms, seg.ends
-
-
-HINGE = (-25, -102)
-
-
-def helmet_symbols():
-    tf = offset(*HINGE)
-    shell = ("M -42 -66 L -44 -112 C -44 -145 -22 -165 2 -165 C 28 -165 45 -147 45 -120 L 34 -116 "
-             "L -21 -112 L -27 -66 Z")
-    syms = [shape("helmet_shell", [
-        inked("M -32 -156 C -20 -190 22 -194 36 -160 C 20 -174 -8 -174 -32 -156 Z", RED),
-        inked(shell, STEEL),
-        path("M -38 -112 C -38 -138 -22 -156 -4 -160 C -18 -148 -26 -132 -26 -110 Z", STEEL_L),
-        path("M -40 -70 L -40 -100 L -31 -100 L -33 -70 Z", STEEL_D),
-        inked("M -44 -108 Q -14 -116 45 -122 L 45 -114 Q -14 -106 -44 -100 Z", STEEL_D, 3),
-    ] + [inked(circle(x, y, 2.6), STEEL_L, 2) for x, y in ((-34, -105), (-16, -108), (4, -111), (24, -114))] + [
-        line(shell, OUTLINE),
-    ])]
-    visor = "M -24 -114 L 44 -120 C 50 -104 50 -84 41 -70 L -24 -68 Z"
-    syms.append(shape("helmet_visor", [
-        inked(_tf_path(visor, tf), STEEL),
-        path(rrect(-8, -102, 50, 9, 4, tf), "#23282f"),
-        path(circle(22, -97.5, 2.2, tf), "#fff1a8"),
-        path(circle(36, -97.5, 2.2, tf), "#fff1a8"),
-        path(poly([(-18, -88), (42, -90), (42, -86), (-18, -84)], tf=tf), STEEL_L),
-    ] + [path(circle(x, -78, 1.8, tf), "#3b4249") for x in (4, 12, 20, 28)] + [
-        inked(circle(HINGE[0], HINGE[1], 5, tf), STEEL_D, 3),
-    ]))
-    syms.append(shape("helmet_glint", [path(poly(star_pts(0, 0, 9, 2.5, 4)), "#ffffff")]))
-    frames = 16
-    visor_keys = [key(1, "helmet_visor", "visor", x=HINGE[0], y=HINGE[1]),
-                  key(2, "helmet_visor", "visor", x=HINGE[0], y=HINGE[1], tween=True, ease="out"),
-                  key(11, "helmet_visor", "visor", x=HINGE[0], y=HINGE[1] - 2, rot=-112, tween=True, ease="inout"),
-                  key(14, "helmet_visor", "visor", x=HINGE[0], y=HINGE[1], rot=-98, tween=True, ease="inout"),
-                  key(16, "helmet_visor", "visor", x=HINGE[0], y=HINGE[1], rot=-104)]
-    glint = [key(1), key(9, "helmet_glint", "glint", x=30, y=-150, sx=0.2, sy=0.2, tween=True, ease="out"),
-             key(12, "helmet_glint", "glint", x=30, y=-150, sx=1.2, sy=1.2, rot=45, tween=True, ease="in"),
-             key(15, "helmet_glint", "glint", x=30, y=-150, sx=0.1, sy=0.1, rot=90), key(16)]
-    syms.append(clip("CascoMC", frames, [("shell", [key(1, "helmet_shell", "shell")]), ("visor", visor_keys),
-                                         ("glint", glint)], stops=[1, frames]))
-    return syms
-
-
-WIZ_PIVOT = (2, -122)
-WIZ_STAR = (2, -166)
-
-
-def wizard_symbols():
-    tf = offset(*WIZ_PIVOT)
-    brim = "M -54 -117 C -44 -132 46 -134 60 -121 C 64 -111 40 -107 2 -107 C -36 -107 -62 -109 -54 -117 Z"
-    band = "M -31 -126 Q 2 -118 35 -128 L 32 -141 Q 2 -131 -28 -139 Z"
-
-    def hat(sid, cone, shine, tip_dots):
-        return shape(sid, [
-            inked(_tf_path(brim, tf), PURPLE_D),
-            inked(_tf_path(cone, tf), PURPLE),
-            path(_tf_path(shine, tf), "#835ad6"),
-        ] + [path(circle(x, y, r, tf), "#d9c8ff") for x, y, r in tip_dots] + [
-            inked(_tf_path(band, tf), GOLD, 3.5),
-            line(_tf_path(brim, tf), OUTLINE),
-        ])
-
-    straight = "M -32 -124 C -20 -158 -22 -192 -36 -218 C -8 -204 20 -168 36 -126 Z"
-    droop = "M -32 -124 C -26 -160 -10 -186 18 -190 C 36 -192 50 -180 54 -160 C 42 -170 28 -168 22 -154 C 24 -144 30 -134 36 -126 Z"
-    syms = [hat("wizard_hat", straight, "M -30 -126 C -22 -150 -20 -170 -24 -190 C -14 -170 -12 -150 -14 -128 Z",
-                [(-16, -192, 2), (14, -150, 2.4), (-12, -152, 1.6)]),
-            hat("wizard_hat_droop", droop, "M -28 -126 C -22 -150 -12 -172 4 -180 C -6 -166 -12 -148 -14 -128 Z",
-                [(30, -178, 2), (10, -152, 2.4), (-14, -150, 1.6)])]
-    syms.append(shape("wizard_star", [inked(poly(star_pts(0, 0, 13, 5.5)), GOLD, 3),
-                                      path(poly(star_pts(-1, -1, 6, 2.6)), "#fff3a6")]))
-    syms.append(shape("wizard_spark", [path(poly(star_pts(0, 0, 6, 1.8, 4)), "#fff7c2")]))
-
-    seg = Segments(1)
-    hat_keys, star_keys, spark_keys = [], [], []
-
-    def place(frame, pose, tween=True, ease="inout", spark=None):
-        h = dict(dx=0, dy=0, rot=0, sx=1, sy=1, shape="wizard_hat")
-        h.update(pose.get("hat", {}))
-        st = dict(rot=0, s=1, dx=0, dy=0, alpha=1, color=None)
-        st.update(pose.get("star", {}))
-        hx, hy = WIZ_PIVOT[0] + h["dx"], WIZ_PIVOT[1] + h["dy"]
-        hat_keys.append(key(frame, h["shape"], "hat", x=hx, y=hy, rot=h["rot"], sx=h["sx"], sy=h["sy"], tween=tween, ease=ease))
-        rest = (WIZ_STAR[0] - WIZ_PIVOT[0], WIZ_STAR[1] - WIZ_PIVOT[1])
-        if h["shape"] == "wizard_hat_droop":
-            rest = (rest[0] + 4, rest[1] + 8)
-        p = (rest[0] * h["sx"], rest[1] * h["sy"])
-        p = rotate(p, h["rot"])
-        star_keys.append(key(frame, "wizard_star", "star", x=hx + p[0] + st["dx"], y=hy + p[1] + st["dy"],
-                             rot=st["rot"] + h["rot"], sx=st["s"], sy=st["s"], alpha=st["alpha"], color=st["color"],
-                             tween=tween, ease=ease))
-
-    def anim(label, mode, poses):
-        """poses: list of (frame offset, pose); the last offset is the length - 1."""
-        length = poses[-1][0] + 1
-        s = seg.add(label, length, mode)
-        for i, (off, pose) in enumerate(poses):
-            place(s + off, pose, tween=i + 1 < len(poses))
-        return s
-
-    dim = [0.55, 0.55, 0.65, 1, 0, 0, 20, 0]
-    glow = [1, 1, 1, 1, 60, 50, 10, 0]
-    s = anim("idle", "loop", [(0, {"star": {"rot": -10}}), (12, {"star": {"rot": 10}}), (24, {"star": {"rot": -10}})])
-    s = anim("attack", "loop", [(0, {"hat": {"rot": 8}, "star": {"rot": 0}}), (5, {"hat": {"rot": 10}, "star": {"rot": 180}}),
-                                (10, {"hat": {"rot": 8}, "star": {"rot": 360}})])
-    s = anim("hit", "loop", [(0, {"hat": {"sy": 0.92, "rot": 4}, "star": {"s": 1}}),
-                             (4, {"hat": {"sy": 0.88, "rot": 6}, "star": {"s": 1.45, "rot": 20}}),
-                             (10, {"hat": {"sy": 0.92, "rot": 4}, "star": {"s": 1}})])
-    s = anim("isHitted", "loop", [(0, {"hat": {"sy": 0.8, "rot": -12, "dy": 2}, "star": {"dx": -4, "dy": 0, "rot": -20}}),
-                                  (4, {"hat": {"sy": 0.8, "rot": -10, "dy": 2}, "star": {"dx": 0, "dy": -5, "rot": 0}}),
-                                  (8, {"hat": {"sy": 0.8, "rot": -12, "dy": 2}, "star": {"dx": 4, "dy": 0, "rot": 20}}),
-                                  (12, {"hat": {"sy": 0.8, "rot": -10, "dy": 2}, "star": {"dx": 0, "dy": 5, "rot": 0}}),
-                                  (16, {"hat": {"sy": 0.8, "rot": -12, "dy": 2}, "star": {"dx": -4, "dy": 0, "rot": -20}})])
-    s = anim("avoid", "hold", [(0, {}), (5, {"hat": {"rot": -18, "dx": -3}, "star": {"rot": -30}}),
-                               (9, {"hat": {"rot": -14, "dx": -2}, "star": {"rot": 8}}),
-                               (11, {"hat": {"rot": -15, "dx": -2}, "star": {"rot": 0}})])
-    s = anim("ready", "loop", [(0, {"star": {"s": 1}}), (10, {"star": {"s": 1.2, "color": glow, "rot": 12}}),
-                               (20, {"star": {"s": 1}})])
-    spark_keys.append(key(1))
-    spark_keys.append(key(s + 6, "wizard_spark", "spark", x=WIZ_STAR[0] + 16, y=WIZ_STAR[1] - 12, sx=0.2, sy=0.2,
-                          tween=True, ease="out"))
-    spark_keys.append(key(s + 12, "wizard_spark", "spark", x=WIZ_STAR[0] + 20, y=WIZ_STAR[1] - 18, sx=1.2, sy=1.2, rot=45,
-                          tween=True))
-    spark_keys.append(key(s + 18, "wizard_spark", "spark", x=WIZ_STAR[0] + 22, y=WIZ_STAR[1] - 20, sx=0.1, sy=0.1, rot=90))
-    spark_keys.append(key(s + 19))
-    s = anim("win1", "loop", [(0, {"star": {"rot": 0}}), (6, {"hat": {"dy": -8}, "star": {"rot": 180, "s": 1.15}}),
-                              (12, {"star": {"rot": 360}}), (20, {"star": {"rot": 360}})])
-    s = anim("lose1", "hold", [(0, {}), (8, {"hat": {"shape": "wizard_hat_droop", "rot": -4}, "star": {"rot": 30, "color": dim}}),
-                               (14, {"hat": {"shape": "wizard_hat_droop", "rot": -6}, "star": {"rot": 38, "color": dim}})])
-    s = anim("win2", "loop", [(0, {"star": {"rot": 0}}), (7, {"star": {"dy": -34, "rot": 200, "s": 1.3}}),
-                              (14, {"star": {"dy": 0, "rot": 360}}), (17, {"hat": {"sy": 0.9}, "star": {"rot": 360}}),
-                              (22, {"star": {"rot": 360}})])
-    spark_keys.append(key(s + 5, "wizard_spark", "spark", x=WIZ_STAR[0] - 18, y=WIZ_STAR[1] - 30, sx=0.2, sy=0.2,
-                          tween=True, ease="out"))
-    spark_keys.append(key(s + 10, "wizard_spark", "spark", x=WIZ_STAR[0] - 22, y=WIZ_STAR[1] - 36, sx=1.3, sy=1.3, rot=45,
-                          tween=True))
-    spark_keys.append(key(s + 15, "wizard_spark", "spark", x=WIZ_STAR[0] - 24, y=WIZ_STAR[1] - 38, sx=0.1, sy=0.1, rot=90))
-    spark_keys.append(key(s + 16))
-    s = anim("lose2", "hold", [(0, {}), (6, {"hat": {"shape": "wizard_hat_droop"}, "star": {"dx": 14, "dy": 10, "rot": 60}}),
-                               (16, {"hat": {"shape": "wizard_hat_droop", "rot": -6}, "star": {"dx": 30, "dy": 70, "rot": 160, "alpha": 0}}),
-                               (20, {"hat": {"shape": "wizard_hat_droop", "rot": -6}, "star": {"dx": 30, "dy": 70, "alpha": 0}})])
-    syms.append(clip("WizardHatMC", seg.total, [("hat", hat_keys), ("star", star_keys), ("spark", spark_keys)],
-                     labels=seg.labels, stops=seg.holds()))
-    return syms, seg.ends
-
-
-# Costume frame labels are the roster characters' own labels.
-COSTUMES = ["Thumbo", "Pollex", "SteelVisor", "Karateka", "Spellslinger"]
-
-
-def costume_symbols():
-    syms = [thumbo_shape(), pollex_shape(), bandana_shape()]
-    syms += helmet_symbols()
-    tail_syms, tail_ends = bandana_tail_symbols()
-    wiz_syms, wiz_ends = wizard_symbols()
-    syms += tail_syms + wiz_syms
-    labels = {name: i + 1 for i, name in enumerate(COSTUMES)}
-    back = [key(1), key(labels["Karateka"], "BandanaVinchaMC", "vincha", x=-46, y=-117), key(labels["Karateka"] + 1)]
-    base = [key(labels["Thumbo"], "costume_thumbo"), key(labels["Pollex"], "costume_pollex"), key(labels["SteelVisor"]),
-            key(labels["Karateka"], "costume_bandana"), key(labels["Spellslinger"])]
-    sub = [key(1), key(labels["SteelVisor"], "CascoMC", "casco"), key(labels["Karateka"]),
-           key(labels["Spellslinger"], "WizardHatMC", "animated")]
-    syms.append(clip("SombreroMC", len(COSTUMES), [("behind", back), ("costume", base), ("parts", sub)],
-                     labels=labels, stops=list(range(1, len(COSTUMES) + 1))))
-    return syms, {"BandanaVinchaMC": tail_ends, "WizardHatMC": wiz_ends}
-
-
 # ---------------------------------------------------------------- the thumb character (PersonajeMC)
 
 PARTS = [("cable", "CableMC"), ("dedo", "DedoMC"), ("caras", "CarasMC"), ("sombrero", "SombreroMC")]
@@ -973,17 +712,21 @@ def logo_symbols():
 
 def loader_symbols():
     syms = logo_symbols()
-    syms.append(shape("loaderBg", [path("M -720 -420 L 720 -420 L 720 420 L -720 420 Z",
-                                        {"linear": [0, -243, 0, 243], "stops": [[0, "#ffd05a"], [0.55, "#ff9a3c"], [1, "#f2603a"]]})]))
+    # The glow never moves: it is baked into the backdrop, so that the busiest frame
+    # fills the screen twice (backdrop and rays) rather than three times.
+    backdrop = "M -720 -420 L 720 -420 L 720 420 L -720 420 Z"
+    syms.append(shape("loaderBg", [
+        path(backdrop, {"linear": [0, -243, 0, 243], "stops": [[0, "#ffd05a"], [0.55, "#ff9a3c"], [1, "#f2603a"]]}),
+        path(backdrop, {"radial": [0, -40, 520], "stops": [[0, "#fff6d8aa"], [1, "#fff6d800"]]})]))
     rays = []
     n = 14
+    # Long enough to reach the corners of the widest screens while turning.
+    r = 660
     for i in range(n):
         a0 = math.radians(i * 360 / n)
         a1 = math.radians(i * 360 / n + 360 / n / 2)
-        r = 900
         rays.append(path(poly([(0, 0), (r * math.cos(a0), r * math.sin(a0)), (r * math.cos(a1), r * math.sin(a1))]), "#fff4c833"))
     syms.append(shape("loaderRays", rays))
-    syms.append(shape("loaderGlow", [path(circle(0, 0, 300), {"radial": [0, 0, 300], "stops": [[0, "#fff6d8aa"], [1, "#fff6d800"]]})]))
     frames = 179
     big = 1.2
     rig = [key(1, "CharactersMC", "manos", y=440, sx=big, sy=big, tween=True, ease="out"),
@@ -995,7 +738,6 @@ def loader_symbols():
     syms.append(clip("LoaderMC", frames, [
         ("background", [key(1, "loaderBg")]),
         ("rays", [key(1, "loaderRays", y=-40, tween=True), key(frames, "loaderRays", y=-40, rot=50)]),
-        ("glow", [key(1, "loaderGlow", y=-40, sx=2, sy=1.3)]),
         ("manos", rig),
         ("logoTessal", [key(1, "LogoTessalMC", "logoTessal", y=-46, sx=1.2, sy=1.2)]),
     ], stops=[frames]))

@@ -13,13 +13,12 @@ real edges. Everything of the displays stays inside x -420..420, so 4:3 and 16:9
 both show it. The left side is warm (orange), the right side cool (blue).
 """
 
-import json
 import math
 import os
 import sys
 
-from artlib import (library_with, write_texts, INK, OUTLINE, WHITE, check_library, circle, clip, clip_convex, dump, ellipse, inked, key, line, num,
-                    path, poly, ribbon, rotate, rrect, shape, smooth, star_pts, text)
+from artlib import (INK, OUTLINE, WHITE, circle, clip, clip_convex, ellipse, generate, inked, key, lin, line, num, path,
+                    poly, rad, rect, ribbon, rotate, rrect, shape, smooth, star_pts, text)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -52,18 +51,6 @@ FZ_X, FZ_Y, FZ_H = 16, 51, 10
 BADGE = (324, 27)
 HUD_X = 58          # inner end of each widget from the screen centre
 BEZEL = 7
-
-
-def rect(x, y, w, h):
-    return poly([(x, y), (x + w, y), (x + w, y + h), (x, y + h)])
-
-
-def lin(x1, y1, x2, y2, *stops):
-    return {"linear": [x1, y1, x2, y2], "stops": [[o, c] for o, c in stops]}
-
-
-def rad(cx, cy, r, *stops):
-    return {"radial": [cx, cy, r], "stops": [[o, c] for o, c in stops]}
 
 
 def label_text(tid, s, size, color=WHITE, outline=INK, outline_width=None, width=None, height=None, align="center"):
@@ -831,7 +818,7 @@ def hit_counter_symbols():
                   rad(0, -10, 90, (0, c["light"]), (1, c["main"])), 5),
             path(poly(scaled(burst(0, 0, 62, 50, 14, jitter=0.05, seed=5), 1, 0.66)), "#ffffff33"),
         ]))
-        syms.append(label_text(p + "first", "FIRST", 32, outline=c["deep"], outline_width=8, width=140, height=42))
+        syms.append(label_text(p + "first", "FIRST", 28, outline=c["deep"], outline_width=8, width=140, height=42))
         syms.append(label_text(p + "hit", "HIT!", 40, color=GOLD_L, outline=c["deep"], outline_width=9, width=140,
                                height=50))
     syms.append(shape("lv_hitBurst", [inked(poly(burst(0, 0, 70, 44, 12, jitter=0.1, seed=7)), "#fff6c2", 4)]))
@@ -840,7 +827,7 @@ def hit_counter_symbols():
     for f, side in ((1, "Left"), (2, "Right")):
         p = "lv_%s_" % side.lower()
         number.append(centred(p + "hitNumber", HIT_W, HIT_H, f, "label", dy=-14))
-        hits.append(centred(p + "hits", 120, 40, f, dy=38, rot=0))
+        hits.append(centred(p + "hits", 120, 40, f, "hits", dy=38, rot=0))
         badge.append(key(f))
         first.append(key(f))
         hit.append(key(f))
@@ -850,8 +837,8 @@ def hit_counter_symbols():
         number.append(centred(p + "hitNumber", HIT_W, HIT_H, f, "label", dy=-14, alpha=0))
         hits.append(key(f))
         badge.append(key(f, p + "firstBadge"))
-        first.append(centred(p + "first", 140, 42, f, dy=-16))
-        hit.append(centred(p + "hit", 140, 50, f, dy=16))
+        first.append(centred(p + "first", 140, 42, f, "first", dy=-16))
+        hit.append(centred(p + "hit", 140, 50, f, "hit", dy=16))
     labels = {"left": 1, "right": 2, "FirstLeft": 3, "FirstRight": 4}
     syms.append(clip("HitWidgetMC", 4, [("badge", badge), ("number", number), ("hits", hits), ("first", first),
                                          ("hit", hit)], labels=labels, stops=[1, 2, 3, 4]))
@@ -889,8 +876,8 @@ def message_symbols():
         for i, (s, size, face, shadow, y) in enumerate(rows):
             rid = "%s_%d" % (tid, i)
             w, h = big(rid, s, size, face, shadow, size * 0.15)
-            out.append((i, centred(rid + "_shadow", w, h, frame, dy=y + size * 0.09),
-                        centred(rid, w, h, frame, dy=y)))
+            out.append((i, centred(rid + "_shadow", w, h, frame, "shadow%d" % i, dy=y + size * 0.09),
+                        centred(rid, w, h, frame, "face%d" % i, dy=y)))
         return out
 
     def burst_shape(sid, r_out, r_in, n, jitter, seed, squash, inner, outer, core=None):
@@ -956,7 +943,7 @@ def button_symbols():
         tid = "lv_bt_%s_text" % icon
         syms.append(label_text(tid, caption, 28, width=140, height=40))
         syms.append(clip(sid, 1, [("button", [key(1, "lv_bt_%s" % icon)]),
-                                  ("caption", [key(1, tid, x=-48, y=-21)])], kind="sprite"))
+                                  ("caption", [key(1, tid, "label", x=-48, y=-21)])], kind="sprite"))
     return syms
 
 
@@ -1327,7 +1314,8 @@ def popup_symbols():
                ("toggleVoiceCommentaries", "ToggleVoiceMC"), ("toggleMusic", "ToggleMusicMC")]
     layers = [("ClosePopUpArea", [key(1, "pp_area", "ClosePopUpArea", alpha=0)]),
               ("panel", [key(1, "pp_panelPause"), key(2, "pp_panelOptions"), key(3, "pp_panelQuit")]),
-              ("title", [centred("pp_titlePause", 360, 76, 1, dy=-140), centred("pp_titleOptions", 420, 76, 2, dy=-175),
+              ("title", [centred("pp_titlePause", 360, 76, 1, "popupTitle", dy=-140),
+                         centred("pp_titleOptions", 420, 76, 2, "popupTitle", dy=-175),
                          key(3, "QuestionMarkMC", y=-133)])]
     for i, (name, cls) in enumerate(toggles):
         # The options frame names its vibration switch differently.
@@ -1579,21 +1567,7 @@ def check_touch_halves(by_id):
 
 def main():
     outputs = {"_level.json": level_symbols(), "_ko.json": ko_symbols(), "_popup.json": popup_symbols()}
-    docs, texts = library_with(ART, outputs)
-    with open(LOOPS) as f:
-        loops = json.load(f)
-    errors = check_library(docs, loops)
-    if not errors:
-        by_id = {s["id"]: s for doc in docs.values() for s in doc.get("symbols", [])}
-        errors = check_match_art(by_id)
-    if errors:
-        for e in errors:
-            print("gen_match_art: " + e, file=sys.stderr)
-        return 1
-    write_texts(ART, texts)
-    count = sum(len(s) for s in outputs.values())
-    print("gen_match_art: wrote %d symbols in %s" % (count, ", ".join(sorted(outputs))))
-    return 0
+    return generate("gen_match_art", ART, LOOPS, outputs, check_match_art)
 
 
 if __name__ == "__main__":
