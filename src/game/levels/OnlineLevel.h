@@ -1,0 +1,28 @@
+#pragma once
+
+#include "game/levels/Level.h"
+
+namespace game {
+
+// The online match: the local player presses on the left and is drawn on the left;
+// the service runs the fight and its updates drive both thumbs, health and strength.
+// After the match the player returns to the online character screen; no prize or
+// statistic follows.
+class OnlineLevel : public Level {
+public:
+    explicit OnlineLevel(nlohmann::json params = nullptr) : Level(std::move(params)) {}
+
+    std::string className() const override { return "OnlineLevel"; }
+    std::string analyticsName() const override { return "OnlineLevel"; }
+    bool isOnline() const override { return true; }
+
+    // Binds each round's exchange to the client before it starts.
+    void gotoNextState() override;
+    void endMatch() override;
+    void destroy() override;
+
+    void leftBeginOnline();
+    void leftEndOnline();
+};
+
+}  // namespace game
