@@ -4,7 +4,12 @@
 #include <string>
 #include <variant>
 
+#include "engine/MovieClip.h"
+#include "engine/Stage.h"
+#include "engine/TextField.h"
+#include "engine/Tween.h"
 #include "engine/Value.h"
+#include "game/presentation/Efecto.h"
 #include "game/progress/Estadisticas.h"
 #include "game/progress/RingManager.h"
 #include "game/shell/Tessal.h"
@@ -26,6 +31,69 @@ protected:
 };
 
 using RingManagerTest = ProgressStoreTest;
+
+// A counter as the art builds it, on a stage that the test advances frame by frame.
+class RingCounterTest : public ProgressStoreTest {
+protected:
+    void SetUp() override {
+        stage_->addChild(counter_);
+        amount_->setName("ringsAmount");
+        background_->setName("background");
+        counter_->addChild(background_);
+        counter_->addChild(amount_);
+    }
+    void TearDown() override {
+        RingManager::resetForTests();
+        eng::Tween::clearAll();
+        game::Efecto::resetForTests();
+    }
+    // Frames until the shown value reaches `target`, at most `limit`.
+    int framesTo(long long target, int limit = 100) {
+        for (int n = 1; n <= limit; ++n) {
+            stage_->enterFrame.emit();
+            if (shown() == target) return n;
+        }
+        return -1;
+    }
+    long long shown() const { return std::stoll(amount_->getText()); }
+
+    std::shared_ptr<eng::Stage> stage_ = std::make_shared<eng::Stage>();
+    eng::ContainerPtr counter_ = std::make_shared<eng::Container>();
+    eng::TextFieldPtr amount_ = std::make_shared<eng::TextField>();
+    eng::MovieClipPtr background_ = std::make_shared<eng::MovieClip>();
+};
+
+TEST_F(RingCounterTest, CountsUpAQuarterOfTheWayEachFrame) {
+    struct Case {
+        int gain, frames;
+    };
+    for (Case c : {Case{1000, 27}, Case{100, 19}, Case{3500, 31}}) {
+        RingManager::registerForTransition(counter_);
+        long long start = shown();
+        RingManager::addRings(c.gain);
+        EXPECT_EQ(framesTo(start + c.gain), c.frames) << c.gain;
+        for (int i = 0; i < 5; ++i) stage_->enterFrame.emit();
+        EXPECT_EQ(shown(), start + c.gain);
+        RingManager::resetForTests();
+    }
+}
+
+TEST_F(RingCounterTest, NeverCountsDownAndStopsOnceOffTheTree) {
+    RingManager::registerForTransition(counter_);
+    EXPECT_EQ(shown(), 3500);
+    RingManager::removeRings(1000);
+    for (int i = 0; i < 40; ++i) stage_->enterFrame.emit();
+    EXPECT_EQ(shown(), 3500);
+
+    amount_->setText("2500");
+    stage_->removeChild(counter_.get());
+    RingManager::addRings(500);
+    stage_->enterFrame.emit();  // the frame that notices still counts
+    long long after = shown();
+    EXPECT_GT(after, 2500);
+    for (int i = 0; i < 40; ++i) stage_->enterFrame.emit();
+    EXPECT_EQ(shown(), after);
+}
 using EstadisticasTest = ProgressStoreTest;
 
 TEST_F(RingManagerTest, FirstUseWritesTheStartBalance) {

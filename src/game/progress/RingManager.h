@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "engine/Container.h"
 
 namespace game {
 
@@ -16,6 +19,13 @@ public:
     // Sets the balance to 0 (the wipe of the store).
     static void reset();
 
+    // A ring counter (art RingsCounterMC: text `ringsAmount`, clip `background`) shows
+    // the balance now and counts up to every later increase, once per display frame,
+    // until it leaves the display tree. It never counts down.
+    static void registerForTransition(const eng::ContainerPtr& counter);
+    // The value the counters show while counting, shared by all of them.
+    static double transition() { return transition_; }
+
     // Forgets the first use, so the next call on a fresh store writes startRings again.
     static void resetForTests();
 
@@ -25,6 +35,7 @@ private:
 
     static bool started_;
     static int rings_;  // the last balance read or written
+    static double transition_;
 };
 
 }  // namespace game
