@@ -257,6 +257,18 @@ TEST_F(EfectoTest, JumpStretchesThenWobblesBackToRest) {
     EXPECT_EQ(obj->getScaleY(), 1.69);
 }
 
+TEST_F(EfectoTest, AMirroredTargetPopsAndRestsMirrored) {
+    obj->setScaleX(-1);
+    Efecto::jump(obj, 1);
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        ASSERT_LT(obj->getScaleX(), 0) << "frame " << i;
+    }
+    settle(0.6);
+    EXPECT_EQ(obj->getScaleX(), -1);
+    EXPECT_EQ(obj->getScaleY(), 1);
+}
+
 TEST_F(EfectoTest, JumpRememberScaleAlwaysSettlesAtTheFirstSeenScale) {
     obj->setScale(0.8);
     Efecto::jumpRememberScale(obj);

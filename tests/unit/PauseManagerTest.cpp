@@ -57,7 +57,8 @@ const char* POPUP_ART = R"({"symbols": [
               {"frame": 3, "symbol": "Txt", "name": "popupQuestion"}]},
     {"keys": [{"frame": 1, "duration": 2, "symbol": "Toggle", "name": "toggleSFX"}, {"frame": 3}]},
     {"keys": [{"frame": 1, "duration": 2, "symbol": "Toggle", "name": "toggleVoiceCommentaries"}, {"frame": 3}]},
-    {"keys": [{"frame": 1, "duration": 2, "symbol": "Toggle", "name": "toggleMusic"}, {"frame": 3}]}
+    {"keys": [{"frame": 1, "duration": 2, "symbol": "Toggle", "name": "toggleMusic"}, {"frame": 3}]},
+    {"keys": [{"frame": 1, "duration": 2, "symbol": "Txt", "name": "popupTitle"}, {"frame": 3}]}
   ]}
 ]})";
 
@@ -267,6 +268,48 @@ TEST_F(PauseManagerTest, AQuestionIsAnsweredOneSecondAfterTheTap) {
     }
 }
 
+TEST_F(PauseManagerTest, AQuestionAskedWhileAPopupClosesEndsTheClosingAndIsAsked) {
+    auto body = clip("PersonajeMC", true);
+    screen->addChild(body);
+    for (bool firstIsQuestion : {false, true}) {
+        SCOPED_TRACE(firstIsQuestion ? "after an answered question" : "after a pause");
+        int kept = 0, answered = 0;
+        bool restedWhenRun = false;
+        auto keptCallback = [&] {
+            ++kept;
+            restedWhenRun = !pm().pause && !attached() && body->isPlaying() && screen->getScaleX() == 1 &&
+                            screen->getRotation() == 0;
+        };
+        if (firstIsQuestion) pm().showQuestionPopUp(screen, "Buy it?", keptCallback);
+        else pm().togglePause(screen, "pause", keptCallback);
+        seconds(1.1);
+        pm().showQuestionPopUp(screen, "Over an open popup?", [&] { ++answered; });
+        EXPECT_NE(text("popupQuestion"), "Over an open popup?") << "asked over an open popup";
+        if (firstIsQuestion) tap("yes");
+        else pm().togglePause(screen);
+        seconds(0.3);
+        ASSERT_TRUE(pm().pause);
+
+        pm().showQuestionPopUp(screen, "Next round?", [&] { ++answered; });
+        EXPECT_EQ(kept, 1);
+        // A pause's callback runs as its closing starts; an answer once it has ended.
+        EXPECT_EQ(restedWhenRun, firstIsQuestion);
+        EXPECT_TRUE(pm().pause);
+        EXPECT_TRUE(attached());
+        EXPECT_EQ(text("popupQuestion"), "Next round?");
+        EXPECT_FALSE(body->isPlaying());
+        seconds(1.1);
+        EXPECT_NEAR(pm().bottom()->getAlpha(), 1, 1e-9) << "the new question's dimming faded in";
+        tap("yes");
+        seconds(1.05);
+        EXPECT_EQ(answered, 1);
+        EXPECT_EQ(kept, 1);
+        EXPECT_FALSE(pm().pause);
+        EXPECT_FALSE(attached());
+        EXPECT_TRUE(body->isPlaying());
+    }
+}
+
 TEST_F(PauseManagerTest, QuitFrameEndsTheApplicationOnlyOnYes) {
     pm().togglePause(screen, "quit", {});
     EXPECT_EQ(text("popupQuestion"), "Exit to DOS?");
@@ -342,21 +385,30 @@ TEST_F(PauseManagerTest, LanguageButtonCyclesAndRebuildsTheMenuUnderIt) {
     pm().togglePause(menu, "options", {});
     EXPECT_EQ(text("language.label"), "EN");
     EXPECT_EQ(text("language.txt_SelectedLanguage"), "ENGLISH");
+    EXPECT_EQ(text("popupTitle"), "OPTIONS");
 
     struct Step {
         const char* code;
         const char* name;
+        const char* title;
     };
     int n = 0;
-    for (const Step& s : {Step{"ES", "ESPAÑOL"}, Step{"PT", "PORTUGUÊS"}, Step{"EN", "ENGLISH"}}) {
+    for (const Step& s : {Step{"ES", "ESPAÑOL", "OPCIONES"}, Step{"PT", "PORTUGUÊS", "OPÇÕES"},
+                          Step{"EN", "ENGLISH", "OPTIONS"}}) {
         SCOPED_TRACE(s.code);
         tap("language");
         EXPECT_EQ(game::Game::LANGUAGE, s.code);
         EXPECT_EQ(eng::toText(game::Tessal::getInstance().loadSO("language")), s.code);
         EXPECT_EQ(text("language.label"), s.code);
         EXPECT_EQ(text("language.txt_SelectedLanguage"), s.name);
+        EXPECT_EQ(text("popupTitle"), s.title);
         EXPECT_EQ(menu->rebuilds, ++n);
     }
+    tap("yes");
+    seconds(1.1);
+    game::StringManager::getInstance().changeLanguage("PT");
+    pm().togglePause(screen, "pause", {});
+    EXPECT_EQ(text("popupTitle"), "PAUSA");
     EXPECT_EQ(PauseManager::nextLanguage("xx"), "EN");
     EXPECT_EQ(PauseManager::nextLanguage("es"), "PT");
 }

@@ -209,6 +209,24 @@ TEST_F(FinishTest, KnockOutSequenceThenPoses) {
     EXPECT_EQ(end->ganador->get<eng::MovieClip>("cable")->currentFrame(), 1);
 }
 
+TEST_F(FinishTest, TheNextRoundStartsAtRestThoughThePoseZoomIsStillRunning) {
+    open(players(false, false));
+    Times t = knockOut(true);
+    ASSERT_GT(t.next, 0);
+    ASSERT_GT(framesUntil([this] { return state() == "GamePlay"; }), 0);
+    auto rig = level_->manos();
+    auto fondos = level_->_asset->getDescendant("fondos");
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE(i);
+        // The rig sways between 0.925 and 1.025 of its own scale; the background holds still.
+        EXPECT_GE(rig->getScaleX(), 0.92);
+        EXPECT_LE(rig->getScaleX(), 1.03);
+        EXPECT_DOUBLE_EQ(fondos->getScaleX(), 1);
+        EXPECT_DOUBLE_EQ(fondos->getScaleY(), 1);
+        frame();
+    }
+}
+
 TEST_F(FinishTest, SecondWinEndsTheMatchAtThePose) {
     open(players(false, false));
     knockOut(true);

@@ -78,8 +78,9 @@ bool InputManager::paused() const { return _pauseManager && _pauseManager->pause
 
 void InputManager::onKey(eng::KeyEvent& e) {
     if (paused()) return;
-    if (e.code != KEY_LEFT && e.code != KEY_RIGHT) return;
-    const bool leftHalf = e.code == KEY_LEFT;
+    auto bound = keys_.find(e.code);
+    if (bound == keys_.end()) return;
+    const bool leftHalf = bound->second;
     if (e.down) {
         press(leftHalf);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
 
     static constexpr int KEY_LEFT = 65;   // A
     static constexpr int KEY_RIGHT = 76;  // L
+    static constexpr int KEY_SPACE = 32;
     static constexpr int VIBRATION_MS = 10;
 
     InputManager() = default;
@@ -36,6 +38,8 @@ public:
     void init(eng::Stage* root, const eng::ContainerPtr& asset);
     void setCallBacksLeft(Callback begin, Callback end);
     void setCallBacksRight(Callback begin, Callback end);
+    // One more key for a half (A and L are always bound).
+    void bindKey(int code, bool leftHalf) { keys_[code] = leftHalf; }
     // The pressed flags are kept.
     void removeCallBacks();
     // Both end callbacks, pressed or not, then both halves count as released.
@@ -57,6 +61,7 @@ private:
     void press(bool leftHalf);
     void release(bool leftHalf);
 
+    std::map<int, bool> keys_ = {{KEY_LEFT, true}, {KEY_RIGHT, false}};  // key code: left half
     eng::Stage* root_ = nullptr;
     eng::Subscription keySub_;
     std::vector<eng::Subscription> areaSubs_;

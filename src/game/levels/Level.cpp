@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/ArtLibrary.h"
 #include "engine/Random.h"
+#include "engine/Settings.h"
 #include "engine/Stage.h"
+#include "engine/TextField.h"
 #include "engine/Tween.h"
 #include "game/levels/InputManager.h"
 #include "game/levels/others/HUD.h"
@@ -16,16 +19,16 @@
 #include "game/popups/PauseManager.h"
 #include "game/presentation/Efecto.h"
 #include "game/progress/Estadisticas.h"
+#include "game/progress/RingManager.h"
+#include "game/services/AdManager.h"
 #include "game/services/Analytics.h"
-#include "game/shell/ScreenRegistry.h"
+#include "game/shell/StringManager.h"
 #include "game/shell/Tessal.h"
 #include "game/skins/SkinManager.h"
 
 namespace game {
 
 using nlohmann::json;
-
-WRENDLE_REGISTER_SCREEN(Level);
 
 Level::Level(json params) : Screen(std::move(params)) {
     const json& p = this->params();
@@ -103,6 +106,7 @@ void Level::init() {
     _hud->setAsset(_asset, player1->name, player2->name);
     _asset->play();
     _input->init(getStage(), _asset);
+    StringManager::getInstance().setLabels(*_asset, {{"revenge.label", "REMATCH"}, {"menu.label", "MENU"}});
     for (const char* hidden : {"revenge", "menu", "manos.sombraMano", "carteles"})
         if (auto o = _asset->getDescendant(hidden)) o->setVisible(false);
     // Messages and counters pop up over the touch halves; touches go through them.
@@ -111,12 +115,7 @@ void Level::init() {
             o->setTouchEnabled(false);
             o->setChildrenTouchEnabled(false);
         }
-    if (auto bt = _asset->getDescendant("hud.btBack")) {
-        std::weak_ptr<Level> weak = std::static_pointer_cast<Level>(shared_from_this());
-        backTap_ = bt->on(eng::EventType::Tap, [weak](eng::Event&) {
-            if (auto self = weak.lock()) self->onPauseTap();
-        });
-    }
+    if (auto bt = _asset->getDescendant("hud.btBack")) backTap_ = listen(bt, &Level::onPauseTap);
     pauseM = &PauseManager::getInstance();
     gotoNextState();
     // The thumbs emerge from silhouettes.
@@ -147,6 +146,17 @@ void Level::update() {
 void Level::destroy() {
     _input->destroy();
     backTap_.reset();
+    revengeTap_.reset();
+    menuTap_.reset();
+    videoTap_.reset();
+}
+
+std::weak_ptr<Level> Level::weakSelf() { return std::static_pointer_cast<Level>(shared_from_this()); }
+
+eng::Subscription Level::listen(const eng::DisplayObjectPtr& part, void (Level::*handler)()) {
+    return part->on(eng::EventType::Tap, [weak = weakSelf(), handler](eng::Event&) {
+        if (auto self = weak.lock()) ((*self).*handler)();
+    });
 }
 
 void Level::gotoNextState() {
@@ -157,10 +167,141 @@ void Level::gotoNextState() {
     _currentState->init(_input.get(), this);
 }
 
-void Level::endMatch() {}
+void Level::endMatch() {
+    showMenuButtons();
+    addRings();
+}
+
+void Level::showMenuButtons() {
+    // From below the screen back to where the art puts them; menu ends topmost.
+    struct Button {
+        const char* name;
+        double startY;
+        eng::Subscription& tap;
+        void (Level::*handler)();
+    };
+    Button buttons[] = {{"revenge", 700, revengeTap_, &Level::onRevengeButton},
+                        {"menu", 750, menuTap_, &Level::onMenuButton}};
+    for (Button& b : buttons) {
+        auto bt = _asset->getDescendant(b.name);
+        if (!bt) continue;
+        double designedY = bt->getY();
+        bt->setY(b.startY);
+        eng::Tween::to(bt, 0.5, {{"y", designedY}});
+        bt->setVisible(true);
+        _asset->setChildIndex(bt.get(), _asset->numChildren() - 1);
+        b.tap = listen(bt, b.handler);
+    }
+}
+
+void Level::addRings() {
+    // Only a match between a person and the computer counts.
+    if (player1->ai == player2->ai) return;
+    bool humanWon = (ganador == "left") != player1->ai;
+    if (humanWon) {
+        Estadisticas::addTo("wins", 1);
+        Analytics::getInstance().logEvent("Match stats", "win", "", 0);
+        bool left = !player1->ai;
+        if (left) showResults(true, maxComboL, cantFirstHitLeft, perfectLeft);
+        else showResults(false, maxComboR, cantFirstHitRight, perfectRight);
+    } else {
+        Analytics::getInstance().logEvent("Match stats", "loose", "", 0);
+        Estadisticas::addTo("losses", 1);
+    }
+}
+
+int Level::prize(int combo, int firstHits, int perfects) { return 100 + 5 * combo + 50 * perfects + 10 * firstHits; }
+
+namespace {
+
+void setText(const eng::MovieClipPtr& clip, const std::string& path, const std::string& text) {
+    if (auto t = clip->get<eng::TextField>(path)) t->setText(text);
+}
+
+// A result line: "Label xN" and its points. A line that may show zero shows its points
+// bare; the others show "+points", or nothing with the label hidden.
+void resultLine(const eng::MovieClipPtr& panel, const std::string& part, const std::string& stringId, int count,
+                int points, bool showZero) {
+    auto& strings = StringManager::getInstance();
+    auto label = panel->get<eng::TextField>(part);
+    auto value = panel->get<eng::TextField>(part + "Value");
+    bool shown = showZero || count > 0;
+    if (label) {
+        label->setText(shown ? strings.getString(stringId) + " x" + std::to_string(count) : strings.getString(stringId));
+        label->setVisible(shown);
+    }
+    if (value) value->setText(!shown ? "" : (showZero ? "" : "+") + std::to_string(points * count));
+}
+
+}  // namespace
+
+void Level::showResults(bool left, int combo, int firstHits, int perfects) {
+    Analytics::getInstance().logEvent("ADS", "LEVEL Button", "Show", 1);
+    fightRes = eng::ArtLibrary::instance().createClip("FightResultsMC");
+    if (!fightRes) fightRes = std::make_shared<eng::MovieClip>();
+    fightRes->setName("fightRes");
+    fightRes->gotoAndStop(1);
+    auto& strings = StringManager::getInstance();
+    setText(fightRes, "resultsTitle.label", strings.getString("YOU_WON"));
+    setText(fightRes, "resultsFinalScore", strings.getString("FINAL_SCORE"));
+    // Off screen on the loser's side, then over the loser's half.
+    fightRes->setPosition(left ? 800 : -800, 35);
+    _asset->addChild(fightRes);
+    if (auto counter = fightRes->get<eng::Container>("ringsCounter")) RingManager::registerForTransition(counter);
+    double rest = fightRes->getBounds(fightRes.get()).w / 2 + 20;
+
+    resultLine(fightRes, "resultsMaxCombo", "MAX_COMBO", combo, 5, true);
+    resultLine(fightRes, "resultsPerfect", "PERFECT", perfects, 50, false);
+    resultLine(fightRes, "resultsFirstHit", "FIRST_HIT", firstHits, 10, false);
+    _prize = prize(combo, firstHits, perfects);
+    setText(fightRes, "resultsFinalScoreValue", std::to_string(_prize));
+
+    // Leaving before the panel arrives still pays: the payment holds nothing of the level.
+    eng::Tween::Options o;
+    o.delay = 1;
+    o.ease = eng::Ease::BackOut;
+    o.onComplete = [weak = weakSelf(), amount = _prize, panel = std::weak_ptr<eng::MovieClip>(fightRes)] {
+        RingManager::addRings(amount);
+        Tessal::getInstance().unlockAchievement(eng::Settings::text("achievementMatchWon"));
+        auto self = weak.lock();
+        auto shown = panel.lock();
+        if (!self || !shown || self->fightRes != shown) return;
+        if (auto video = shown->getDescendant("rewardedVideo")) self->videoTap_ = self->listen(video, &Level::onRewarded);
+    };
+    eng::Tween::to(fightRes, 0.5, {{"x", left ? rest : -rest}}, o);
+}
+
+void Level::onRewarded() {
+    // The offer is made once per match.
+    videoTap_.reset();
+    if (auto video = fightRes ? fightRes->getDescendant("rewardedVideo") : nullptr) video->setVisible(false);
+    Analytics::getInstance().logEvent("ADS", "LEVEL Button", "Clicked", 1);
+    AdManager::getInstance().showFullScreenAd([weak = weakSelf()] {
+        if (auto self = weak.lock()) self->onVideoWatched();
+    });
+}
+
+void Level::onVideoWatched() {
+    if (!fightRes) return;
+    setText(fightRes, "resultsFinalScore", "Final Score x2");
+    if (auto value = fightRes->get<eng::TextField>("resultsFinalScoreValue"))
+        value->setText(std::to_string(2 * std::atoll(value->getText().c_str())));
+    RingManager::addRings(_prize);
+    Analytics::getInstance().logEvent("Match stats", "ad watched", "", 0);
+}
+
+void Level::onRevengeButton() {
+    videoTap_.reset();
+    goToScreen("Level", paramsFor(player1, player2));
+}
+
+void Level::onMenuButton() {
+    videoTap_.reset();
+    goToScreen("Menu");
+}
 
 void Level::roundEnd() {
-    if (cantLeft >= 2 || cantRight >= 2) return;
+    if (rules::Rounds::matchDecided(cantLeft, cantRight)) return;
     queueRound();
     gotoNextState();
 }
@@ -177,9 +318,9 @@ void Level::addDamage(bool leftSide, double amount) {
     _hud->updateHealth(healthLeft, healthRight);
     bool perfect = healthLeft == HEALTH_START_L || healthRight == HEALTH_START_R;
 
-    bool leftOut = healthLeft <= 0;
-    if (!leftOut && healthRight > 0) return;
-    // Both at 0 at once (only from the network): the left side is the one knocked out.
+    const auto ko = rules::Rounds::knockOut(healthLeft, healthRight);
+    if (ko == rules::Rounds::Knockout::None) return;
+    const bool leftOut = ko == rules::Rounds::Knockout::Left;
     auto frame = _asset->get<eng::MovieClip>(leftOut ? "hud.hpLeft.healthFrame" : "hud.hpRight.healthFrame");
     int& winnerRounds = leftOut ? cantRight : cantLeft;
     if (frame) frame->gotoAndPlay(winnerRounds > 0 ? "pierde" : "pierdefirst");

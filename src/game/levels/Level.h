@@ -9,6 +9,7 @@
 #include "engine/MovieClip.h"
 #include "game/shell/Screen.h"
 #include "game/tournament/TPlayer.h"
+#include "rules/Rounds.h"
 
 namespace game {
 
@@ -23,8 +24,8 @@ class PauseManager;
 // states read and write the public fields directly.
 class Level : public Screen {
 public:
-    static constexpr double HEALTH_START_L = 50;
-    static constexpr double HEALTH_START_R = 50;
+    static constexpr double HEALTH_START_L = rules::Rounds::HEALTH_START;
+    static constexpr double HEALTH_START_R = rules::Rounds::HEALTH_START;
 
     // Parameter object {"p1": PLAYER, "p2": PLAYER}; PLAYER is {"skin": roster id,
     // "ai": bool, "name": text}, every field optional.
@@ -66,6 +67,20 @@ public:
     void showMessage(const std::string& label);
     void updateHudRecoil(bool leftSide);
 
+    // The end of a plain match: the revenge and menu buttons slide in from below.
+    void showMenuButtons();
+    // Against the computer: the statistics, and for a human win the results and prize.
+    void addRings();
+    // The results panel over the loser's half; `left`: the winning human is on the left.
+    void showResults(bool left, int combo, int firstHits, int perfects);
+    // The prize of a win, in rings.
+    static int prize(int combo, int firstHits, int perfects);
+    void onRewarded();
+    // The rewarded video's success: the final score doubled and the prize paid again.
+    void onVideoWatched();
+    void onRevengeButton();
+    void onMenuButton();
+
     // The hands rig (`manos` of the art), and the two thumbs.
     eng::MovieClipPtr manos() const;
     eng::MovieClipPtr dedoIzq() const;
@@ -92,6 +107,8 @@ public:
     std::shared_ptr<InputManager> _input;
     std::shared_ptr<HUD> _hud;
     PauseManager* pauseM = nullptr;
+    eng::MovieClipPtr fightRes;  // FightResultsMC, when the human side has won
+    int _prize = 0;
 
     const char* typeName() const override { return "Level"; }
 
@@ -101,8 +118,12 @@ protected:
 
 private:
     void onPauseTap();
+    std::weak_ptr<Level> weakSelf();
+    // Taps on an end-of-match part, routed to a handler of this level.
+    eng::Subscription listen(const eng::DisplayObjectPtr& part, void (Level::*handler)());
 
     eng::Subscription backTap_;
+    eng::Subscription revengeTap_, menuTap_, videoTap_;
 };
 
 using LevelPtr = std::shared_ptr<Level>;

@@ -126,7 +126,9 @@ void PauseManager::togglePause(const eng::ContainerPtr& target, const std::strin
 
 void PauseManager::showQuestionPopUp(const eng::ContainerPtr& target, const std::string& question,
                                      std::function<void()> callbackYes, std::function<void()> callbackNo) {
-    // One popup at a time: a question asked over an open one is not asked.
+    // A popup still closing ends now, so that the question is not lost; one open is
+    // left alone, and the question not asked.
+    if (pause && afterFade_) endClosingNow();
     if (pause || !target) return;
     ensurePopup();
     target_ = target;
@@ -190,9 +192,30 @@ void PauseManager::close(std::function<void()> afterFade) {
     if (target_) tweens_.push_back(eng::Tween::to(target_, CLOSE_TARGET_S, {{"scaleX", 1}, {"scaleY", 1}, {"rotation", 0}}));
     tweens_.push_back(
         eng::Tween::to(top_, CLOSE_POPUP_S, {{"scaleX", FOLDED_X}, {"scaleY", FOLDED_Y}, {"alpha", 0}}));
+    afterFade_ = std::move(afterFade);
     eng::Tween::Options o;
-    o.onComplete = std::move(afterFade);
+    o.onComplete = [this] { endClosing(); };
     tweens_.push_back(eng::Tween::to(bottom_, CLOSE_DIM_S, {{"alpha", 0}}, std::move(o)));
+}
+
+void PauseManager::endClosing() {
+    // Taken out first: what runs may open the popup again.
+    auto done = std::move(afterFade_);
+    afterFade_ = nullptr;
+    if (done) done();
+}
+
+void PauseManager::endClosingNow() {
+    killTweens();
+    if (target_) {
+        target_->setScale(1);
+        target_->setRotation(0);
+    }
+    top_->setScaleX(FOLDED_X);
+    top_->setScaleY(FOLDED_Y);
+    top_->setAlpha(0);
+    bottom_->setAlpha(0);
+    endClosing();
 }
 
 void PauseManager::finishClose() {
@@ -204,6 +227,7 @@ void PauseManager::finishClose() {
 void PauseManager::forget() {
     targetRemoved_.reset();
     target_.reset();
+    afterFade_ = nullptr;
 }
 
 void PauseManager::killTweens() {
@@ -231,6 +255,8 @@ void PauseManager::wireFrame(const std::string& frame) {
     disconnectButtons();
     auto resume = [this] { togglePause(target_); };
     if (frame == "pause") {
+        if (auto field = top_->get<eng::TextField>("popupTitle"))
+            StringManager::getInstance().setLabel("PAUSE", *field);
         refreshToggles();
         connect("yes", resume);
         connect("ClosePopUpArea", resume);
@@ -315,6 +341,7 @@ eng::TextFieldPtr PauseManager::languageText(const std::string& name) const {
 void PauseManager::refreshLanguage() {
     if (auto label = languageText("label")) Utils::setLabel(upper(Game::LANGUAGE), *label);
     if (auto field = languageText("txt_SelectedLanguage")) StringManager::getInstance().setLabel("LANGUAGE", *field);
+    if (auto field = top_->get<eng::TextField>("popupTitle")) StringManager::getInstance().setLabel("OPTIONS", *field);
 }
 
 void PauseManager::onLanguage() {

@@ -27,7 +27,7 @@ public:
     void togglePause(const eng::ContainerPtr& target, const std::string& frame = "",
                      std::function<void()> callBack = {});
     // Asks `question` over `target`; the answer's operation runs once the popup has
-    // gone, one second after the tap.
+    // gone, one second after the tap. A popup still closing is closed at once first.
     void showQuestionPopUp(const eng::ContainerPtr& target, const std::string& question,
                            std::function<void()> callbackYes = {}, std::function<void()> callbackNo = {});
 
@@ -67,6 +67,10 @@ private:
     void zoomTarget();
     void animateIn();
     void close(std::function<void()> afterFade);
+    // Runs what waits for the end of the closing fade.
+    void endClosing();
+    // Puts everything where the closing fade would leave it, then ends the closing.
+    void endClosingNow();
     void finishClose();
     void forget();
     void killTweens();
@@ -85,6 +89,7 @@ private:
     std::shared_ptr<eng::Shape> bottom_;
     eng::ContainerPtr target_;
     std::function<void()> _callback, _callbackYes, _callbackNo;
+    std::function<void()> afterFade_;  // set while closing
     std::string frame_;
     std::vector<eng::Subscription> buttons_;
     eng::Subscription targetRemoved_;

@@ -176,8 +176,11 @@ void Efecto::jumpRememberScale(const eng::DisplayObjectPtr& target, double durat
 }
 
 void Efecto::popTo(const eng::DisplayObjectPtr& target, double restX, double restY, double duration) {
+    // A mirrored target (negative horizontal scale) pops and rests mirrored.
+    const double sign = target->getScaleX() < 0 ? -1 : 1;
+    restX = sign * std::abs(restX);
     // A rest scale of 0 has no stretch to speak of; it only settles.
-    if (restX != 0) target->setScaleX(target->getScaleX() * 1.1 / restX);
+    if (restX != 0) target->setScaleX(target->getScaleX() * 1.1 / std::abs(restX));
     if (restY != 0) target->setScaleY(target->getScaleY() * 1.5 / restY);
     eng::Tween::Options opts;
     opts.ease = eng::Ease::ElasticOut;

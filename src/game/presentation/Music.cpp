@@ -28,8 +28,9 @@ void Music::init() {
     if (!store.existSO("mute_music")) store.saveSO("mute_music", false);
     muteMusic = eng::toBool(store.loadSO("mute_music"));
     current = 0;
-    // The jingle is wanted first, half a second in.
-    eng::Audio::preload({"M_jingle", LOOPS[0], LOOPS[1], LOOPS[2]});
+    // The jingle is wanted first, half a second in. The loops, a few megabytes each once
+    // decoded, are decoded when first drawn: most runs never hear all three.
+    eng::Audio::preload({"M_jingle"});
 }
 
 void Music::playLoop() {

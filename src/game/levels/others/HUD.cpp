@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/Clock.h"
 #include "engine/Device.h"
@@ -126,7 +129,10 @@ void HUD::showFirstHit(const std::string& thumbName) {
     bool left = isLeft(thumbName);
     auto counter = clip(_asset, left ? "HitCountLeft" : "HitCountRight");
     if (!counter) return;
-    if (auto w = counter->get<MovieClip>("widget")) w->gotoAndStop(left ? "FirstLeft" : "FirstRight");
+    if (auto w = counter->get<MovieClip>("widget")) {
+        w->gotoAndStop(left ? "FirstLeft" : "FirstRight");
+        StringManager::getInstance().setLabels(*w, {{"first", "HIT_FIRST"}, {"hit", "HIT_HIT"}});
+    }
     counter->play();
 }
 
@@ -138,6 +144,7 @@ void HUD::updateHitCount(const std::string& thumbName, int count) {
     if (auto w = counter->get<MovieClip>("widget")) {
         w->gotoAndStop(left ? "left" : "right");
         if (auto t = w->get<eng::TextField>("label")) t->setText(std::to_string(count));
+        StringManager::getInstance().setLabels(*w, {{"hits", "HITS"}});
     }
     // A count that rises while the counter is still up bumps it again.
     if (counter->currentFrame() >= 5) counter->gotoAndPlay(5);
@@ -149,6 +156,14 @@ void HUD::showMessage(const std::string& label) {
     if (!msg) return;
     eng::Tween::killTweensOf(msg.get());
     msg->gotoAndStop(label);
+    // The rows the art draws in English, by frame label; the rest read alike in every language.
+    static const std::map<std::string, std::vector<std::string>> rows = {
+        {"finalRound", {"FINAL_ROUND_1", "FINAL_ROUND_2"}}, {"fight", {"FIGHT"}}};
+    if (auto it = rows.find(label); it != rows.end())
+        for (size_t i = 0; i < it->second.size(); ++i) {
+            const std::string row = std::to_string(i);
+            StringManager::getInstance().setLabels(*msg, {{"shadow" + row, it->second[i]}, {"face" + row, it->second[i]}});
+        }
     msg->setAlpha(0);
     msg->setVisible(true);
     if (auto* parent = msg->getParent()) parent->setChildIndex(msg.get(), parent->numChildren() - 1);

@@ -28,7 +28,7 @@ void zoom(const eng::DisplayObjectPtr& o, double to, double seconds) {
     eng::Tween::to(o, seconds, {{"scaleX", to}, {"scaleY", to}}, opts);
 }
 
-bool matchDecided(const Level& l) { return l.cantLeft >= 2 || l.cantRight >= 2; }
+bool matchDecided(const Level& l) { return rules::Rounds::matchDecided(l.cantLeft, l.cantRight); }
 }  // namespace
 
 void EndFight::init(InputManager* input, Level* level) {

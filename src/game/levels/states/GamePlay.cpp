@@ -1,8 +1,5 @@
 #include "game/levels/states/GamePlay.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/Clock.h"
 #include "engine/Random.h"
 #include "game/levels/AI.h"
@@ -20,13 +17,6 @@ using eng::MovieClip;
 using eng::MovieClipPtr;
 
 namespace {
-
-constexpr double MAX_FUERZA = 100;
-
-void gain(double& f, double amount) { f = std::min(MAX_FUERZA, f + amount); }
-void drain(double& f, double amount) { f = std::max(0.0, f - amount); }
-
-bool isFree(SideState s) { return s == SideState::Neutral || s == SideState::Dodging; }
 
 // The art may lack a thumb; the rules and the strike count do not depend on it.
 void body(const MovieClipPtr& thumb, const char* label) {
@@ -51,8 +41,6 @@ void fingerOnHand(const MovieClipPtr& thumb, const TPlayerPtr& player) {
 }
 
 }  // namespace
-
-int GamePlay::holdFrames() { return 2 + static_cast<int>(std::ceil(eng::Random::next() * 3)); }
 
 void GamePlay::init(InputManager* input, Level* level) {
     State::init(input, level);
@@ -98,16 +86,8 @@ void GamePlay::update() {
         if (_input->right) level.pushToSide(-PUSH);
     }
 
-    if (leftTimer > 0) --leftTimer;
-    if (leftTryTuUp && leftTimer == 0) {
-        leftTryTuUp = false;
-        releaseLeft();
-    }
-    if (rightTimer > 0) --rightTimer;
-    if (rightTryTuUp && rightTimer == 0) {
-        rightTryTuUp = false;
-        releaseRight();
-    }
+    if (stepHold(true)) releaseSide(true);
+    if (stepHold(false)) releaseSide(false);
 
     State::update();
 
@@ -115,7 +95,7 @@ void GamePlay::update() {
         // The left decides first; the right already sees the pair its decision made.
         if (level.player1 && level.player1->ai && level.AILeft) level.AILeft->update(rs, ls, level.fuerzaLeft);
         if (level.player2 && level.player2->ai && level.AIRight) level.AIRight->update(ls, rs, level.fuerzaRight);
-        strengthRules();
+        if (strengthRules(level.fuerzaLeft, level.fuerzaRight)) updateAnimation();
     }
 
     level.moveHands(0, 0, 1, 0);
@@ -137,39 +117,6 @@ void GamePlay::update() {
     }
 }
 
-void GamePlay::strengthRules() {
-    Level& level = *_level;
-    double& fl = level.fuerzaLeft;
-    double& fr = level.fuerzaRight;
-    if (ls == SideState::Neutral && rs == SideState::Neutral) {
-        gain(fl, 1);
-        gain(fr, 1);
-    }
-    if (ls == SideState::Attacking) {
-        drain(fr, 1);
-        gain(fl, 1);
-    }
-    if (rs == SideState::Attacking) {
-        drain(fl, 1);
-        gain(fr, 1);
-    }
-    if (ls == SideState::Pinning) drain(fl, PIN_COST);
-    if (rs == SideState::Pinning) drain(fr, PIN_COST);
-    // An exhausted pinner is left lunging at an opponent freed with full strength.
-    if (fl == 0 && ls == SideState::Pinning) {
-        ls = SideState::Attacking;
-        rs = SideState::Neutral;
-        fr = MAX_FUERZA;
-        updateAnimation();
-    }
-    if (fr == 0 && rs == SideState::Pinning) {
-        ls = SideState::Neutral;
-        rs = SideState::Attacking;
-        fl = MAX_FUERZA;
-        updateAnimation();
-    }
-}
-
 void GamePlay::pinDamage() {
     Level& level = *_level;
     // The right side first: a knock-out here still lets the rest of this frame run.
@@ -187,54 +134,24 @@ void GamePlay::pinDamage() {
     }
 }
 
-void GamePlay::leftBegin() {
-    if (isFree(ls)) {
-        if (isFree(rs)) {
-            ls = SideState::Attacking;
-            rs = SideState::Dodging;
-        } else if (rs == SideState::Attacking) {
-            ls = SideState::Pinning;
-            rs = SideState::Pinned;
-        }
-        if (rs == SideState::Pinned) Efecto::startShake(_level->shared_from_this(), 10, 20, 20, true);
-    }
-    leftTimer = holdFrames();
+void GamePlay::press(bool leftSide) {
+    if (Exchange::press(leftSide)) Efecto::startShake(_level->shared_from_this(), 10, 20, 20, true);
+    restartHold(leftSide, holdFrames(eng::Random::next()));
     updateAnimation();
 }
 
-void GamePlay::rightBegin() {
-    if (isFree(rs)) {
-        if (ls == SideState::Attacking) {
-            ls = SideState::Pinned;
-            rs = SideState::Pinning;
-        } else if (isFree(ls)) {
-            ls = SideState::Dodging;
-            rs = SideState::Attacking;
-        }
-        if (ls == SideState::Pinned) Efecto::startShake(_level->shared_from_this(), 10, 20, 20, true);
-    }
-    rightTimer = holdFrames();
+void GamePlay::releaseSide(bool leftSide) {
+    release(leftSide);
     updateAnimation();
 }
 
+void GamePlay::leftBegin() { press(true); }
+void GamePlay::rightBegin() { press(false); }
 void GamePlay::leftEnd() {
-    if (leftTimer == 0) releaseLeft();
-    else leftTryTuUp = true;
+    if (end(true)) releaseSide(true);
 }
-
 void GamePlay::rightEnd() {
-    if (rightTimer == 0) releaseRight();
-    else rightTryTuUp = true;
-}
-
-void GamePlay::releaseLeft() {
-    if (ls == SideState::Attacking || ls == SideState::Pinning) ls = rs = SideState::Neutral;
-    updateAnimation();
-}
-
-void GamePlay::releaseRight() {
-    if (rs == SideState::Attacking || rs == SideState::Pinning) ls = rs = SideState::Neutral;
-    updateAnimation();
+    if (end(false)) releaseSide(false);
 }
 
 void GamePlay::updateAnimation() {

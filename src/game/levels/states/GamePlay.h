@@ -6,6 +6,7 @@
 #include "engine/MovieClip.h"
 #include "game/levels/SideState.h"
 #include "game/levels/states/State.h"
+#include "rules/Exchange.h"
 
 namespace game {
 
@@ -13,10 +14,8 @@ namespace game {
 // every frame runs the strength rules and the pin damage, and every change of the
 // pair restarts both thumbs' animations. It never ends by itself: the match moves on
 // when a side's health reaches 0.
-class GamePlay : public State {
+class GamePlay : public State, public rules::Exchange {
 public:
-    static constexpr double PIN_DAMAGE = 1.8;
-    static constexpr double PIN_COST = 6;
     static constexpr double IDLE_VOICE_MS = 10000;
     static constexpr double PUSH = 2.5;
     static constexpr int NO_PAIR = 999;
@@ -43,11 +42,7 @@ public:
     // Sets the left (or the right) thumb to a side state.
     void changeAnimation(bool leftSide, SideState state);
 
-    SideState ls = SideState::Neutral;
-    SideState rs = SideState::Neutral;
     int lastLs = NO_PAIR, lastRs = NO_PAIR;
-    int leftTimer = 0, rightTimer = 0;
-    bool leftTryTuUp = false, rightTryTuUp = false;
     double lastAction = 0;
     std::string lastOnlineState = "n";
     eng::MovieClipPtr dedoIzq, dedoDer;
@@ -59,11 +54,9 @@ public:
     std::function<void(const std::string&)> sendOnline;
 
 private:
-    void releaseLeft();
-    void releaseRight();
-    void strengthRules();
+    void press(bool leftSide);
+    void releaseSide(bool leftSide);
     void pinDamage();
-    static int holdFrames();
 };
 
 }  // namespace game

@@ -51,7 +51,13 @@ void Ready::init(InputManager* input, Level* level) {
         // Touches over the thumbs go to the touch areas below them.
         rig->setTouchEnabled(false);
         rig->setChildrenTouchEnabled(false);
+        // The last knock-out's zoom may still be running.
+        eng::Tween::killTweensOf(rig.get());
         rig->setScale(1);
+    }
+    if (auto fondos = level->_asset->getDescendant("fondos")) {
+        eng::Tween::killTweensOf(fondos.get());
+        fondos->setScale(1);
     }
     level->stopHands = false;
     auto self = std::static_pointer_cast<eng::Container>(level->shared_from_this());
