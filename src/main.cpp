@@ -1,6 +1,7 @@
 // The entry: parses the command line, picks windowed or headless, runs.
 #include <SDL.h>
 
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -9,6 +10,9 @@
 #include <iostream>
 #include <string>
 
+#include "app/HarnessCommands.h"
+#include "app/RosterSheet.h"
+#include "app/Screens.h"
 #include "engine/App.h"
 #include "engine/ArtLibrary.h"
 #include "engine/Clock.h"
@@ -19,21 +23,34 @@
 #include "engine/Settings.h"
 #include "game/shell/Assets.h"
 #include "game/shell/FrameScripts.h"
-#include "game/shell/HarnessCommands.h"
 #include "game/shell/Main.h"
 #include "game/shell/Tessal.h"
 
 namespace {
 
+constexpr int MIN_SIDE = 16, MAX_SIDE = 8192;
+
 const char* USAGE =
     "usage: wrendle [--headless] [--script FILE|-] [--data-dir DIR] [--device-lang CODE]\n"
     "               [--device-size WxH] [--seed N] [--settings FILE] [--windowed]\n"
     "       wrendle --list-art\n"
-    "       wrendle --contact-sheet SYMBOL OUT.png [--step N]\n";
+    "       wrendle --contact-sheet SYMBOL OUT.png [--step N]\n"
+    "       wrendle --roster-sheet OUT.png [--data-dir DIR]\n"
+    "       wrendle --help | --version\n"
+    "  --device-size WxH: the screen in pixels, each side from 16 to 8192, such as 1280x720\n"
+    "  --seed N: a whole number from 0 to 18446744073709551615\n";
+
+// The whole text as a number of T's range: no sign where T has none, no space, no fraction.
+template <class T>
+bool wholeNumber(const std::string& text, T& out) {
+    const char* last = text.data() + text.size();
+    auto [end, ec] = std::from_chars(text.data(), last, out);
+    return ec == std::errc() && end == last;
+}
 
 struct Options {
-    bool headless = false, windowed = false, listArt = false;
-    std::string script, dataDir, lang, settings, sheetSymbol, sheetOut;
+    bool help = false, version = false, headless = false, windowed = false, listArt = false;
+    std::string script, dataDir, lang, settings, sheetSymbol, sheetOut, rosterOut;
     int width = 0, height = 0, sheetStep = 0;
     bool seeded = false;
     unsigned long long seed = 0;
@@ -56,7 +73,9 @@ bool parse(int argc, char** argv, Options& o, std::string& err) {
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--headless") o.headless = true;
         else if (a == "--windowed") o.windowed = true;
         else if (a == "--list-art") o.listArt = true;
         else if (a == "--script") { if (!value(o.script)) return false; }
@@ -65,23 +84,24 @@ bool parse(int argc, char** argv, Options& o, std::string& err) {
         else if (a == "--settings") { if (!value(o.settings)) return false; }
         else if (a == "--device-size") {
             if (!value(v)) return false;
-            char x = 0, extra = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d%c", &o.width, &x, &o.height, &extra) != 3 || x != 'x' ||
-                o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192) {
-                err = "--device-size takes WxH, such as 1280x720";
+            auto x = v.find('x');
+            if (x == std::string::npos || !wholeNumber(v.substr(0, x), o.width) ||
+                !wholeNumber(v.substr(x + 1), o.height) || o.width < MIN_SIDE || o.height < MIN_SIDE ||
+                o.width > MAX_SIDE || o.height > MAX_SIDE) {
+                err = "--device-size takes WxH, each side from 16 to 8192, such as 1280x720, not \"" + v + "\"";
                 return false;
             }
         } else if (a == "--seed") {
             if (!value(v)) return false;
-            char* end = nullptr;
-            o.seed = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end) {
-                err = "--seed takes a whole number";
+            if (!wholeNumber(v, o.seed)) {
+                err = "--seed takes a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
                 return false;
             }
             o.seeded = true;
         } else if (a == "--contact-sheet") {
             if (!value(o.sheetSymbol) || !value(o.sheetOut)) return false;
+        } else if (a == "--roster-sheet") {
+            if (!value(o.rosterOut)) return false;
         } else if (a == "--step") {
             if (!value(v)) return false;
             o.sheetStep = std::atoi(v.c_str());
@@ -100,6 +120,15 @@ int main(int argc, char** argv) {
     Options o;
     std::string err;
     if (!parse(argc, argv, o, err)) return usage(err);
+    if (o.help) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("wrendle %s\n", WRENDLE_VERSION);
+        return 0;
+    }
+    eng::App::installSignalHandlers();
 
     const std::string assets = game::assetsDir();
     if (!eng::Settings::load(assets + "/settings.json", o.settings, err)) {
@@ -116,7 +145,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    bool offscreen = o.headless || !o.sheetOut.empty();
+    bool offscreen = o.headless || !o.sheetOut.empty() || !o.rosterOut.empty();
     eng::Clock::setVirtual(o.headless);
     eng::Random::seed(o.seeded ? o.seed : static_cast<unsigned long long>(std::time(nullptr)));
     if (!o.lang.empty()) eng::Device::setLanguageCode(o.lang);
@@ -127,6 +156,7 @@ int main(int argc, char** argv) {
     eng::WindowOptions wo;
     wo.headless = offscreen;
     wo.windowed = o.windowed;
+    wo.fitDisplay = o.windowed && o.width == 0;
     if (o.width > 0) {
         wo.width = o.width;
         wo.height = o.height;
@@ -136,6 +166,8 @@ int main(int argc, char** argv) {
     }
     eng::App app(wo);
     if (!app.init()) return 1;
+    // Game controllers fight with the keys of the two halves; Start is the back key.
+    app.setPadKeys({'A', 'L', eng::Stage::KEY_BACK});
 
     if (!o.sheetOut.empty()) {
         if (!eng::writeContactSheet(*app.renderer(), o.sheetSymbol, o.sheetOut, err, o.sheetStep)) {
@@ -144,7 +176,15 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (!o.rosterOut.empty()) {
+        if (!app::writeRosterSheet(*app.renderer(), o.rosterOut, err)) {
+            std::fprintf(stderr, "wrendle: %s\n", err.c_str());
+            return 1;
+        }
+        return 0;
+    }
 
+    app::registerScreens();
     auto entry = std::make_shared<game::Main>(app);
     app.stage().addChild(entry);
     app.frame(true);
@@ -155,7 +195,7 @@ int main(int argc, char** argv) {
     int code = 0;
     if (!o.script.empty()) {
         eng::Harness harness(app);
-        game::addGameCommands(harness);
+        app::addGameCommands(harness);
         if (o.script == "-") {
             code = harness.run(std::cin);
         } else {
@@ -170,5 +210,6 @@ int main(int argc, char** argv) {
         app.run();
     }
     app.stage().removeChildren();
+    if (int sig = eng::App::quitSignal()) return 128 + sig;
     return code;
 }

@@ -32,6 +32,12 @@ public:
     explicit Probe(const nlohmann::json& p) : Screen(p) { ++built; }
     std::string className() const override { return params().value("cls", "Probe"); }
     void destroy() override { ++destroyed; }
+    // Asks for the next screen from its own update, once, when `ask` is set.
+    void update() override {
+        if (ask) goToScreen("Probe", {{"cls", "Asked"}});
+        ask = false;
+    }
+    bool ask = false;
 };
 
 class GameTest : public ::testing::Test {
@@ -88,7 +94,7 @@ TEST_F(GameTest, TheFirstOfTwoRequestsWinsAndTheSwapHappensMidTransition) {
     root().goToScreen("Probe", {{"cls", "First"}});
     root().goToScreen("Probe", {{"cls", "Second"}});
     EXPECT_TRUE(root().transitionRunning());
-    frames(3);
+    frames(4);  // frames 1 to 4 of the clip
     EXPECT_EQ(screen(), "Menu");
     frames(1);  // the clip reaches its middle label
     EXPECT_EQ(screen(), "First");
@@ -102,6 +108,33 @@ TEST_F(GameTest, TheFirstOfTwoRequestsWinsAndTheSwapHappensMidTransition) {
     EXPECT_EQ(kids.back()->getName(), "transition");
     frames(6);
     EXPECT_FALSE(root().transitionRunning());
+}
+
+TEST_F(GameTest, TheTransitionShowsItsFirstFrameWhereverTheRequestComesFrom) {
+    boot();
+    frames(12);
+    auto transitionFrame = [this] {
+        auto clip = std::dynamic_pointer_cast<eng::MovieClip>(root().getChildByName("transition"));
+        return clip ? clip->currentFrame() : -1;
+    };
+    for (bool fromUpdate : {false, true}) {
+        SCOPED_TRACE(fromUpdate ? "from the screen's update" : "between frames");
+        root().goToScreen("Probe", {{"cls", "Asker"}});
+        frames(12);
+        ASSERT_EQ(screen(), "Asker");
+        ASSERT_FALSE(root().transitionRunning());
+        if (fromUpdate) {
+            dynamic_cast<Probe*>(root().currentScreen())->ask = true;
+        } else {
+            root().goToScreen("Probe", {{"cls", "Asked"}});
+        }
+        frames(1);  // what this frame draws
+        EXPECT_EQ(transitionFrame(), 1);
+        frames(1);
+        EXPECT_EQ(transitionFrame(), 2);
+        frames(12);
+        EXPECT_EQ(screen(), "Asked");
+    }
 }
 
 TEST_F(GameTest, RequestingTheSameClassAgainBuildsAFreshInstance) {
@@ -154,7 +187,9 @@ TEST_F(GameTest, LanguageComesFromTheStoreOrElseTheDevice) {
         const char* stored;  // nullptr: none
         const char* expected;
     } cases[] = {{"pt", nullptr, "PT"}, {"bt", nullptr, "PT"}, {"es", nullptr, "ES"},
-                 {"fr", nullptr, "EN"}, {"fr", "es", "ES"},    {"es", "PT", "PT"}};
+                 {"fr", nullptr, "EN"}, {"fr", "es", "ES"},    {"es", "PT", "PT"},
+                 // Given as a device may report it.
+                 {"ES", nullptr, "ES"}, {"pt-BR", nullptr, "PT"}};
     for (auto c : cases) {
         game::Tessal::resetForTests();
         std::filesystem::remove_all(dir_);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Random.h"
 #include "engine/Value.h"
 #include "game/progress/RingManager.h"
@@ -210,32 +212,54 @@ TEST_F(SkinManagerTest, StoredListIsAppliedByANewRoster) {
     EXPECT_FALSE(skins().getSkinById(61)->locked);
 }
 
-TEST_F(SkinManagerTest, DamagedStoredListFallsBackToTheDefaults) {
-    const eng::Value damaged[] = {
-        std::string("not json"), std::string("[0,1"),      std::string("{\"a\":1}"),
-        std::string("[0,\"x\"]"), std::string("[0,1.5]"), std::string("7"),
-        std::int64_t{7},          true,
+TEST_F(SkinManagerTest, DamagedStoredListKeepsEveryReadableIdAndIsRewrittenOnlyByAChange) {
+    const struct {
+        eng::Value stored;
+        std::vector<int> unlocked;  // in unlock order
+    } cases[] = {
+        {std::string("[0,1,37.0,12]"), {0, 1, 37, 12}},
+        {std::string("[0,1,40,\"x\",[3],1.5,null,56]"), {0, 1, 40, 56}},
+        {std::string("[0,1,99999999999,-7]"), {0, 1, -7}},
+        {std::string("[37,0]"), {0, 1, 37}},
+        {std::string("[0,1,12,37"), {0, 1, 12, 37}},           // cut off
+        {std::string(" [0, 1, 40 ,x, 5.0 ,56]tail"), {0, 1, 40, 5, 56}},
+        {std::string("[0,1,"), {0, 1}},
+        {std::string("not json"), {0, 1}},
+        {std::string("{\"a\":1}"), {0, 1}},
+        {std::string("7"), {0, 1}},
+        {std::int64_t{7}, {0, 1}},
+        {true, {0, 1}},
     };
-    for (const eng::Value& v : damaged) {
-        SCOPED_TRACE(eng::toText(v));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(eng::toText(c.stored));
         SkinManager::resetForTests();
-        store().saveSO("skins", v);
+        store().saveSO("skins", c.stored);
         SkinManager& sm = skins();
-        EXPECT_EQ(storedSkins(), "[0,1]");
-        EXPECT_EQ(sm.getUnlockedCount(), 2);
-        EXPECT_EQ(ids(sm.getAllSkins(-1, true)), (std::vector<int>{0, 1}));
+        EXPECT_EQ(sm.getUnlockedCount(), static_cast<int>(c.unlocked.size()));
+        std::vector<int> shown = ids(sm.getAllSkins(-1, true));
+        for (int id : c.unlocked) {
+            if (!sm.getSkinById(id)) continue;  // names no character
+            EXPECT_NE(std::find(shown.begin(), shown.end(), id), shown.end()) << id;
+        }
+        EXPECT_EQ(store().loadSO("skins"), c.stored) << "a read rewrote the list";
+        sm.forceUnlock(0);
+        EXPECT_EQ(store().loadSO("skins"), c.stored) << "an unlock that changes nothing rewrote the list";
+
+        // The next change writes what was read, with its own id after it.
+        sm.forceUnlock(80);
+        std::vector<int> expected = c.unlocked;
+        expected.push_back(80);
+        EXPECT_EQ(storedSkins(), nlohmann::json(expected).dump());
     }
 
-    // Damage that appears after the roster is built is caught on the next read.
+    // Damage that appears after the roster is built is read the same way.
     SkinManager& sm = skins();
-    store().saveSO("skins", std::string("garbage"));
-    EXPECT_EQ(sm.getUnlockedCount(), 2);
-    EXPECT_EQ(storedSkins(), "[0,1]");
+    store().saveSO("skins", std::string("[0,1,14,7"));
+    EXPECT_EQ(sm.getUnlockedCount(), 4);
     sm.updateCost();
     setRings(1000);
-    store().saveSO("skins", std::string("[[3]]"));
-    EXPECT_TRUE(sm.buySkin(14));
-    EXPECT_EQ(storedSkins(), "[0,1,14]");
+    EXPECT_TRUE(sm.buySkin(61));
+    EXPECT_EQ(storedSkins(), "[0,1,14,7,61]");
 }
 
 TEST_F(SkinManagerTest, ResetAfterAWipeWritesTheDefaultsAgain) {

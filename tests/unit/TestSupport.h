@@ -9,6 +9,10 @@
 
 #include "engine/Clock.h"
 #include "game/progress/RingManager.h"
+#include "game/services/AdManager.h"
+#include "game/services/Analytics.h"
+#include "game/services/ServiceOverlay.h"
+#include "game/services/Social.h"
 #include "game/shell/StringManager.h"
 #include "game/shell/Tessal.h"
 #include "game/skins/SkinManager.h"
@@ -63,6 +67,10 @@ private:
         game::SkinManager::resetForTests();
         game::RingManager::resetForTests();
         game::Tessal::resetForTests();
+        game::ServiceOverlay::closeAllForTests();
+        game::AdManager::resetForTests();
+        game::Analytics::resetForTests();
+        game::Social::resetForTests();
     }
 
     TempDir dir_;

@@ -2,12 +2,9 @@
 
 #include "engine/ArtLibrary.h"
 #include "game/presentation/Music.h"
-#include "game/shell/ScreenRegistry.h"
 #include "game/skins/SkinManager.h"
 
 namespace game {
-
-WRENDLE_REGISTER_SCREEN(PreLoader);
 
 void dressRigSide(eng::Container& rig, const std::string& side, const Skin& skin) {
     auto thumb = rig.get<eng::Container>("dedo" + side);

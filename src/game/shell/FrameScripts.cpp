@@ -1,5 +1,6 @@
 #include "game/shell/FrameScripts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -82,7 +83,84 @@ void registerRig() {
     MovieClip::addClassFrameScript("CharactersMC", 2, [](MovieClip& c) { show(c, "dedoIzq.caras", "MiraAbajo"); });
 }
 
+// A uniform whole number from 0 to n.
+int randomUpTo(int n) { return std::min(n, static_cast<int>(eng::Random::next() * (n + 1))); }
+
+// Plays on from `frame`; frames 0 and 1 both mean the first frame, where a clip that
+// is already there just plays on (jumping back to it would run its script again).
+void playFrom(MovieClip& c, int frame) {
+    if (frame <= 1 && c.currentFrame() == 1) c.play();
+    else c.gotoAndPlay(std::max(1, frame));
+}
+
+void playOnFromLabel(const std::string& cls, int frame, const std::string& label) {
+    MovieClip::addClassFrameScript(cls, frame, [label](MovieClip& c) { c.gotoAndPlay(label); });
+}
+
+void stopAt(const std::string& cls, int frame) {
+    MovieClip::addClassFrameScript(cls, frame, [](MovieClip& c) { c.stop(); });
+}
+
+// Starts the clip at a random frame from 0 to `last`, so that costumes side by side do
+// not move in step.
+void randomStart(const std::string& cls, int last) {
+    MovieClip::addClassFrameScript(cls, 1, [last](MovieClip& c) { playFrom(c, randomUpTo(last)); });
+}
+
+// Buttons rest on their first frame, where their caption lets taps through to them.
+void registerButtons() {
+    for (const char* cls : {"BotonMC", "botonIntermedio", "SmallBTMC"}) {
+        const bool holds = std::string(cls) != "SmallBTMC";
+        MovieClip::addClassFrameScript(cls, 1, [holds](MovieClip& c) {
+            if (auto label = c.getDescendant("label")) label->setTouchEnabled(false);
+            if (holds) c.stop();
+        });
+    }
+}
+
+// The daily gift: waits on frame 1, starts its idle loop at a random point, loops it,
+// and holds once the card is shown.
+void registerGift() {
+    const std::string R = "RegaloMC";
+    stopAt(R, 1);
+    MovieClip::addClassFrameScript(R, 23, [](MovieClip& c) {
+        c.gotoAndPlay(static_cast<int>(std::lround(70 * eng::Random::next() + 25)));
+    });
+    playOnFromLabel(R, 135, "loop");
+    stopAt(R, 205);
+}
+
 }  // namespace
+
+void registerCostumeScripts() {
+    // The meme costume shows one of its six faces, a new pick each time it is built.
+    MovieClip::addClassFrameScript("MemeFaceMC", 1, [](MovieClip& c) {
+        int face = 1 + randomUpTo(5);
+        if (face == 1) c.stop();
+        else c.gotoAndStop(face);
+    });
+    // Face set 1, the screen faces. The loop starts each cycle at a new random point.
+    randomStart("ScreenFaceLoopMC", 59);
+    MovieClip::addClassFrameScript("ScreenFaceLoopMC", 115, [](MovieClip& c) { c.gotoAndPlay(1); });
+    // The waiting face picks one of its four moods and skips a random part of each.
+    MovieClip::addClassFrameScript("ScreenFaceWaitMC", 1, [](MovieClip& c) { playFrom(c, 100 * randomUpTo(3)); });
+    for (int f : {101, 200, 300})
+        MovieClip::addClassFrameScript("ScreenFaceWaitMC", f, [f](MovieClip& c) {
+            int ahead = randomUpTo(39);
+            if (ahead > 0) c.gotoAndPlay(f + ahead);
+        });
+    // Headband layer 1.
+    randomStart("StreamBandMC", 11);
+    playOnFromLabel("StreamBandMC", 15, "idle");
+    playOnFromLabel("StreamBandMC", 21, "idle");
+    stopAt("StreamBandMC", 40);
+    playOnFromLabel("StreamBandMC", 55, "gana");
+    // The costume of roster id 50.
+    randomStart("DanceMC", 11);
+    playOnFromLabel("DanceMC", 15, "Idle");
+    stopAt("DanceMC", 34);
+    playOnFromLabel("DanceMC", 58, "Gana");
+}
 
 bool registerLoops(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -121,11 +199,11 @@ void raiseSoundEvent(const std::string& name) {
 }
 
 void registerFrameScripts() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     registerLoader();
     registerRig();
+    registerCostumeScripts();
+    registerButtons();
+    registerGift();
 }
 
 }  // namespace game

@@ -11,7 +11,9 @@
 #include "game/presentation/Music.h"
 #include "game/presentation/SFX.h"
 #include "game/progress/Estadisticas.h"
+#include "game/services/AdManager.h"
 #include "game/services/Analytics.h"
+#include "game/services/ServiceOverlay.h"
 #include "game/shell/FrameScripts.h"
 #include "game/shell/ScreenRegistry.h"
 #include "game/shell/StringManager.h"
@@ -54,6 +56,8 @@ void Game::start() {
     eng::Device::setInteractiveFullScreen();
     Tessal::getInstance().setFullScreen(*this);
     Tessal::getInstance().setStoreName("wrendle");
+    Analytics::getInstance().openLog(Tessal::dataDir());
+    AdManager::getInstance().init();
     SFX::setStage(*stage);
     Music::init();
     Estadisticas::init();
@@ -85,34 +89,39 @@ void Game::chooseLanguage() {
     StringManager::getInstance().changeLanguage(code);
 }
 
-void Game::adjustScaleAndCenter() {
+void Game::adjustScaleAndCenter() { fitToScreen(*this); }
+
+void Game::fitToScreen(eng::DisplayObject& o) {
     double w = eng::Device::screenWidth(), h = eng::Device::screenHeight();
     double s = std::min(w / CANVAS_W, h / CANVAS_H);
-    setScale(s);
-    setPosition(w / 2, h / 2);
+    o.setScale(s);
+    o.setPosition(w / 2, h / 2);
 }
 
 bool Game::transitionRunning() const { return _transition->getParent() != nullptr; }
 
 void Game::goToScreen(const std::string& screenClass, nlohmann::json params) {
     if (transitionRunning()) return;
-    _transition->gotoAndPlay(1);
+    // Held on its first frame until this frame's handler sets it going, so that frame
+    // is drawn also when the request comes between frames, before the timelines advance.
+    _transition->gotoAndStop(1);
+    transitionHeld_ = true;
     _transitionFlag = true;
     _screenClass = screenClass;
     _params = std::move(params);
     addChild(_transition);
-    if (auto* stage = getStage()) transitionSub_ = stage->enterFrame.connect([this] { watchTransition(); });
 }
 
 void Game::watchTransition() {
+    if (transitionHeld_) {
+        transitionHeld_ = false;
+        _transition->play();
+    }
     if (_transitionFlag && _transition->currentFrameLabel() == "transitionMiddle") {
         changeScreen(_screenClass, _params);
         addChild(_transition);
     }
-    if (_transition->currentFrame() >= _transition->totalFrames()) {
-        transitionSub_.reset();
-        removeChild(_transition.get());
-    }
+    if (_transition->currentFrame() >= _transition->totalFrames()) removeChild(_transition.get());
 }
 
 void Game::changeScreen(const std::string& screenClass, const nlohmann::json& params) {
@@ -145,9 +154,13 @@ void Game::onFrame() {
         keep->update();
     }
     Efecto::update();
+    // After the screen's update, which may have asked for a change itself.
+    if (transitionRunning()) watchTransition();
 }
 
 void Game::onBackKey() {
+    // An ad, notice or games-service view over the screen takes the key first.
+    if (ServiceOverlay::backKey()) return;
     if (_currentScreen) _currentScreen->onBackButton();
 }
 

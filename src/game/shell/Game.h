@@ -37,11 +37,16 @@ public:
     Screen* currentScreen() const { return _currentScreen.get(); }
     bool transitionRunning() const;
     void adjustScaleAndCenter();
+    // Scales an object to fit the design canvas on the screen and centres it there.
+    static void fitToScreen(eng::DisplayObject& o);
     // The device back key.
     void onBackKey();
 
     // The language choice of start-up.
     static void chooseLanguage();
+
+    // The application went to the background, and came back (forwarded by the entry).
+    eng::Signal<> deactivated, activated;
 
     const char* typeName() const override { return "Game"; }
 
@@ -53,8 +58,9 @@ private:
     std::string _screenClass;
     nlohmann::json _params;
     bool _transitionFlag = false;
+    bool transitionHeld_ = false;  // requested, not yet playing
     eng::MovieClipPtr _transition;
-    eng::Subscription frameSub_, transitionSub_, keySub_, resizeSub_;
+    eng::Subscription frameSub_, keySub_, resizeSub_;
 };
 
 }  // namespace game

@@ -9,7 +9,7 @@
 namespace game {
 
 // Builds screens by class name, so that the harness and the screen manager can name
-// any screen. Each screen file registers itself with WRENDLE_REGISTER_SCREEN.
+// any screen. The list of screens lives above the game, beside the entry.
 class ScreenRegistry {
 public:
     using Factory = std::function<ScreenPtr(const nlohmann::json& params)>;
@@ -21,13 +21,8 @@ public:
 };
 
 template <typename T>
-struct ScreenRegistrar {
-    explicit ScreenRegistrar(const char* cls) {
-        ScreenRegistry::add(cls, [](const nlohmann::json& p) { return std::make_shared<T>(p); });
-    }
-};
-
-#define WRENDLE_REGISTER_SCREEN(T) \
-    static const ::game::ScreenRegistrar<T> wrendleRegistrar_##T(#T)
+void addScreen(const std::string& cls) {
+    ScreenRegistry::add(cls, [](const nlohmann::json& p) { return std::make_shared<T>(p); });
+}
 
 }  // namespace game

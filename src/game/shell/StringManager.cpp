@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "engine/Container.h"
 #include "engine/Settings.h"
 #include "engine/TextField.h"
 #include "game/shell/Game.h"
@@ -67,6 +68,11 @@ std::string StringManager::getString(const std::string& id) {
 }
 
 void StringManager::setLabel(const std::string& id, eng::TextField& field) { field.setText(getString(id)); }
+
+void StringManager::setLabels(eng::Container& root, const std::vector<std::pair<std::string, std::string>>& fieldIds) {
+    for (const auto& [path, id] : fieldIds)
+        if (auto field = root.get<eng::TextField>(path)) setLabel(id, *field);
+}
 
 void StringManager::changeLanguage(const std::string& code) {
     const std::string table = upper(code);

@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace eng {
+class Container;
 class TextField;
 }
 
@@ -18,6 +19,9 @@ public:
     static StringManager& getInstance();
     std::string getString(const std::string& id);
     void setLabel(const std::string& id, eng::TextField& field);
+    // The art draws its texts in English: each (field path, string id) pair under root
+    // that names a text field gets that string.
+    void setLabels(eng::Container& root, const std::vector<std::pair<std::string, std::string>>& fieldIds);
     void changeLanguage(const std::string& code);
     // Which table is selected ("" before the first selection).
     const std::string& selectedTable() const { return selected_; }

@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/Device.h"
 #include "engine/Events.h"
+#include "engine/LocalGamesService.h"
+#include "engine/Settings.h"
+#include "game/services/GamesServiceView.h"
 #include "game/shell/Game.h"
 
 namespace game {
@@ -44,7 +48,10 @@ Tessal& Tessal::getInstance() {
 
 void Tessal::setDataDir(const std::string& dir) { dataDirSetting() = dir; }
 
-const std::string& Tessal::dataDir() { return dataDirSetting(); }
+const std::string& Tessal::dataDir() {
+    if (dataDirSetting().empty()) dataDirSetting() = defaultDataDir();
+    return dataDirSetting();
+}
 
 void Tessal::setStoreName(const std::string& name) {
     name_ = name;
@@ -87,9 +94,76 @@ void Tessal::setFullScreen(eng::DisplayObject& /*root*/) {
     }
 }
 
+// The device's games service is the local one; the "gamesSignIn" setting says whether
+// its sign-in succeeds, fails, or the device has no service at all.
+void Tessal::createGPS() {
+    gps_.reset();
+    const std::string mode = eng::Settings::text("gamesSignIn");
+    if (mode != "succeed" && mode != "fail") {
+        if (mode != "unavailable")
+            std::fprintf(stderr, "wrendle: gamesSignIn \"%s\" is none of succeed, fail, unavailable: no games service\n",
+                         mode.c_str());
+        return;
+    }
+    eng::LocalGamesService::Options o;
+    o.databasePath = [] { return Tessal::getInstance().store().path(); };
+    o.signInSucceeds = mode == "succeed";
+    o.signInDelayMs = eng::Settings::integer("gamesSignInDelayMs", 800);
+    for (int pen = 1; pen <= 5; ++pen) o.lowerIsBetter.insert(eng::Settings::text("leaderboardPen" + std::to_string(pen)));
+    eng::LocalGamesService::Views views;
+    views.achievements = [](eng::LocalGamesService& s) { GamesServiceView::showAchievements(s); };
+    views.leaderboard = [](eng::LocalGamesService& s, const std::string& id) { GamesServiceView::showLeaderboard(s, id); };
+    gps_ = std::make_shared<eng::LocalGamesService>(std::move(o), std::move(views));
+}
+
+void Tessal::singIn(std::function<void()> callback) {
+    if (!gps_) return;
+    // This request's handler: it detaches on the first outcome, so that a later
+    // sign-in does not run this request's follow-up again.
+    auto handler = std::make_shared<eng::Subscription>();
+    *handler = gps_->outcomes.connect([this, handler, callback](eng::GamesService::Outcome outcome) {
+        handler->reset();
+        if (callback) callback();
+        if (outcome == eng::GamesService::Outcome::SignedIn)
+            unlockAchievement(eng::Settings::text("achievementFirstSignIn"));
+    });
+    gps_->signIn();
+}
+
+void Tessal::unlockAchievement(const std::string& id) {
+    if (gps_) gps_->unlockAchievement(id);
+}
+
+void Tessal::submitScore(const std::string& id, long long score) {
+    if (gps_ && gps_->signedIn()) gps_->submitScore(id, score);
+}
+
+void Tessal::showLeaderboard(const std::string& id) {
+    if (!gps_) return;
+    if (gps_->signedIn()) {
+        gps_->showLeaderboard(id);
+        return;
+    }
+    singIn([this, id] {
+        if (gps_) gps_->showLeaderboard(id);
+    });
+}
+
+void Tessal::showAchievements() {
+    if (!gps_) return;
+    if (gps_->signedIn()) {
+        gps_->showAchievements();
+        return;
+    }
+    singIn([this] {
+        if (gps_) gps_->showAchievements();
+    });
+}
+
 void Tessal::resetForTests() {
     Tessal& t = getInstance();
     t.store_.reset();
+    t.gps_.reset();
     t.name_.clear();
     focusWatch().reset();
 }

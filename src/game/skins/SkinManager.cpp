@@ -1,7 +1,8 @@
 #include "game/skins/SkinManager.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <charconv>
+#include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -46,7 +47,7 @@ constexpr RosterEntry kRoster[] = {
     {17, S::G_GAMES, 2, "DungeonRogue", "Dungeon Rogue", false},
     {18, S::G_GAMES, 3, "OrbitCadet", "Orbit Cadet", false},
     {19, S::G_COMICS, 3, "NightMoth", "Night Moth", false},
-    {20, S::G_COMICS, 2, "StaticSpark", "Static Spark", false},
+    {20, S::G_COMICS, 2, "Sparkwire", "", false},
     {21, S::G_COMICS, 1, "ThunderMitt", "Thunder Mitt", false},
     {22, S::G_CLASSIC, 1, "Boxer", "", false},
     {23, S::G_CLASSIC, 3, "Luchador", "", false},
@@ -103,12 +104,12 @@ constexpr RosterEntry kRoster[] = {
     {75, S::G_GAMES, 1, "Speedrunner", "", false},
     {76, S::G_GAMES, 1, "FinalBoss", "Final Boss", false},
     {77, S::G_GAMES, 6, "Glitch", "", false},
-    {78, S::G_GAMES, 2, "Respawn", "", false},
+    {78, S::G_GAMES, 2, "LastLife", "Last Life", false},
     {79, S::G_GAMES, 3, "Joypad", "", false},
     {80, S::G_GAMES, 4, "PotionBrewer", "Potion Brewer", false},
     {81, S::G_GAMES, 1, "HighScore", "High Score", false},
     {82, S::G_MOVIES, 4, "Werewolf", "", false},
-    {83, S::G_CARTOONS, 1, "Noodle", "", false},
+    {83, S::G_CARTOONS, 1, "NoodleBowl", "Noodle Bowl", false},
     {84, S::G_MOVIES, 3, "StuntDouble", "Stunt Double", false},
     {100, S::G_COMICS, 1, "MaskedComet", "Masked Comet", false},
     {101, S::G_COMICS, 3, "SteelVisor", "Steel Visor", false},
@@ -181,22 +182,35 @@ void SkinManager::build() {
     applyUnlocked();
 }
 
-std::optional<std::vector<int>> SkinManager::parseIds(const std::string& text) {
+std::vector<int> SkinManager::readIds(const std::string& text) {
+    std::vector<int> ids = {0, 1};
+    auto keep = [&ids](double v) {
+        if (std::floor(v) != v || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return;
+        int id = static_cast<int>(v);
+        if (id != 0 && id != 1) ids.push_back(id);
+    };
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) return std::nullopt;
-    std::vector<int> ids;
-    for (const auto& v : doc) {
-        if (!v.is_number_integer()) return std::nullopt;
-        if (v.is_number_unsigned()) {
-            auto u = v.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
-            ids.push_back(static_cast<int>(u));
-            continue;
+    if (!doc.is_discarded()) {
+        if (doc.is_array())
+            for (const auto& v : doc)
+                if (v.is_number()) keep(v.get<double>());
+        return ids;
+    }
+    // Not a whole document, such as a list cut off: read the elements up to where it ends.
+    std::size_t open = text.find_first_not_of(" \t\r\n");
+    if (open == std::string::npos || text[open] != '[') return ids;
+    std::size_t end = std::min(text.find(']', open), text.size());
+    for (std::size_t at = open + 1; at < end;) {
+        std::size_t comma = std::min(text.find(',', at), end);
+        std::size_t first = text.find_first_not_of(" \t\r\n", at);
+        std::size_t last = text.find_last_not_of(" \t\r\n", comma - 1);
+        double v = 0;
+        if (first < comma && last != std::string::npos && last >= first) {
+            auto [ptr, ec] = std::from_chars(text.data() + first, text.data() + last + 1, v);
+            if (ec == std::errc() && ptr == text.data() + last + 1) keep(v);
         }
-        auto n = v.get<std::int64_t>();
-        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-            return std::nullopt;
-        ids.push_back(static_cast<int>(n));
+        at = comma + 1;
     }
     return ids;
 }
@@ -205,14 +219,7 @@ void SkinManager::reloadUnlocked() {
     Tessal& store = Tessal::getInstance();
     if (!store.existSO(kSkinsKey)) return;
     std::string text = eng::toText(store.loadSO(kSkinsKey));
-    if (text.empty()) return;
-    if (auto ids = parseIds(text)) {
-        unlocked_ = std::move(*ids);
-        return;
-    }
-    // A damaged list cannot be trusted in part; fall back to the two defaults.
-    unlocked_ = {0, 1};
-    writeUnlocked();
+    if (!text.empty()) unlocked_ = readIds(text);
 }
 
 void SkinManager::applyUnlocked() {
@@ -290,11 +297,15 @@ SkinPtr SkinManager::getPreviousFromSet(const SkinPtr& skin, const std::vector<S
 bool SkinManager::buySkin(int id) {
     SkinPtr skin = getSkinById(id);
     if (!skin || skin->cost > RingManager::getRings()) return false;
-    RingManager::removeRings(skin->cost);
-    skin->locked = false;
-    reloadUnlocked();
-    unlocked_.push_back(id);
-    writeUnlocked();
+    {
+        // The price and the unlock are stored together or not at all.
+        eng::KeyValueStore::Batch batch(Tessal::getInstance().store());
+        RingManager::removeRings(skin->cost);
+        skin->locked = false;
+        reloadUnlocked();
+        unlocked_.push_back(id);
+        writeUnlocked();
+    }
     build();
     updateCost();
     return true;
@@ -305,8 +316,10 @@ void SkinManager::forceUnlock(int id) {
     if (!skin) return;
     skin->locked = false;
     reloadUnlocked();
-    if (std::find(unlocked_.begin(), unlocked_.end(), id) == unlocked_.end()) unlocked_.push_back(id);
-    writeUnlocked();
+    if (std::find(unlocked_.begin(), unlocked_.end(), id) == unlocked_.end()) {
+        unlocked_.push_back(id);
+        writeUnlocked();
+    }
     applyUnlocked();
     build();
 }

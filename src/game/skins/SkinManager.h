@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,11 +63,13 @@ public:
 
 private:
     void build();
-    // Replaces the in-memory list with the stored one when there is one to read.
+    // Replaces the in-memory list with the stored one when there is one to read. A
+    // damaged list is read as far as it goes and stays as stored until the next change.
     void reloadUnlocked();
     void applyUnlocked();
     void writeUnlocked();
-    static std::optional<std::vector<int>> parseIds(const std::string& text);
+    // Ids 0 and 1, then every other whole number of the list that can be read, in order.
+    static std::vector<int> readIds(const std::string& text);
 
     static std::unique_ptr<SkinManager> instance_;
     std::vector<std::vector<SkinPtr>> groups_;

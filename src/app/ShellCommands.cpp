@@ -1,19 +1,19 @@
-#include "game/shell/HarnessCommands.h"
+#include "app/HarnessCommands.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 
 #include "engine/Audio.h"
-#include "game/levels/Level.h"
-#include "game/levels/states/GamePlay.h"
-#include "game/popups/PauseManager.h"
 #include "game/services/Analytics.h"
 #include "game/shell/Game.h"
 #include "game/shell/ScreenRegistry.h"
 #include "game/shell/Tessal.h"
 
-namespace game {
+namespace app {
 
 using nlohmann::json;
+using namespace game;
 
 namespace {
 json typed(const eng::Value& v) {
@@ -26,13 +26,9 @@ json typed(const eng::Value& v) {
     return j;
 }
 
-std::string currentClass() {
-    auto* s = Game::instance ? Game::instance->currentScreen() : nullptr;
-    return s ? s->className() : "";
-}
 }  // namespace
 
-void addGameCommands(eng::Harness& h) {
+void addShellCommands(eng::Harness& h) {
     h.addCommand("open", [&h](const std::string& a) {
         auto sp = a.find(' ');
         std::string cls = a.substr(0, sp);
@@ -43,7 +39,13 @@ void addGameCommands(eng::Harness& h) {
             params = json::parse(a.substr(sp + 1), nullptr, false);
             if (params.is_discarded() || !params.is_object()) h.malformed("the parameter must be a JSON object");
         }
-        if (Game::instance) Game::instance->goToScreen(cls, params);
+        if (!Game::instance) return;
+        // The screen manager drops a change asked for while another one runs.
+        if (Game::instance->transitionRunning())
+            std::fprintf(stderr, "wrendle: script line %d: open %s refused: a screen change is already running\n",
+                         h.line(), cls.c_str());
+        else
+            Game::instance->goToScreen(cls, params);
     });
     h.addCommand("expect-screen", [&h](const std::string& a) {
         if (a.empty()) h.malformed("expect-screen takes a screen class");
@@ -54,7 +56,13 @@ void addGameCommands(eng::Harness& h) {
         auto sp = a.find(' ');
         if (sp == std::string::npos) h.malformed("store-set takes KEY JSON");
         std::string key = a.substr(0, sp);
-        json v = json::parse(a.substr(sp + 1), nullptr, false);
+        std::string text = a.substr(sp + 1);
+        json v = json::parse(text, nullptr, false);
+        // An integer past 64 bits is read as unsigned, or as a real when longer still.
+        bool integral = text.find_first_of(".eE") == std::string::npos;
+        if ((v.is_number_unsigned() && v.get<std::uint64_t>() > INT64_MAX) || (v.is_number_float() && integral))
+            h.malformed("store-set takes an integer from " + std::to_string(INT64_MIN) + " to " +
+                        std::to_string(INT64_MAX));
         eng::Value value;
         if (v.is_boolean()) value = v.get<bool>();
         else if (v.is_number_integer()) value = v.get<std::int64_t>();
@@ -79,33 +87,6 @@ void addGameCommands(eng::Harness& h) {
         for (auto& [k, v] : Tessal::getInstance().store().all()) out[k] = typed(v);
         return out;
     });
-    h.addDump("level", [&h](const std::string&) -> json {
-        auto* level = dynamic_cast<Level*>(Game::instance ? Game::instance->currentScreen() : nullptr);
-        if (!level) h.fail("dump level: the current screen is not a match");
-        json out = {{"healthLeft", level->healthLeft},
-                    {"healthRight", level->healthRight},
-                    {"fuerzaLeft", level->fuerzaLeft},
-                    {"fuerzaRight", level->fuerzaRight},
-                    {"cantLeft", level->cantLeft},
-                    {"cantRight", level->cantRight},
-                    {"ganador", level->ganador.empty() ? json(nullptr) : json(level->ganador)},
-                    {"comboL", level->comboL},
-                    {"comboR", level->comboR},
-                    {"maxComboL", level->maxComboL},
-                    {"maxComboR", level->maxComboR},
-                    {"cantFirstHitLeft", level->cantFirstHitLeft},
-                    {"cantFirstHitRight", level->cantFirstHitRight},
-                    {"perfectLeft", level->perfectLeft},
-                    {"perfectRight", level->perfectRight}};
-        if (auto* play = dynamic_cast<GamePlay*>(level->_currentState.get())) {
-            out["ls"] = static_cast<int>(play->ls);
-            out["rs"] = static_cast<int>(play->rs);
-        }
-        out["matchOver"] = level->cantLeft >= 2 || level->cantRight >= 2;
-        out["state"] = level->_currentState ? json(level->_currentState->className()) : json(nullptr);
-        out["paused"] = PauseManager::getInstance().pause;
-        return out;
-    });
     h.addDump("analytics", [](const std::string&) -> json {
         json out = json::array();
         for (auto& e : Analytics::getInstance().takeEvents()) {
@@ -119,4 +100,4 @@ void addGameCommands(eng::Harness& h) {
     });
 }
 
-}  // namespace game
+}  // namespace app
