@@ -1,11 +1,11 @@
-// Compositing cost of a busy frame at 1296x729 on the GL renderer (offscreen).
-#include <SDL.h>
+// Compositing cost of a busy frame at 1296x729 on the GL renderer (offscreen); also
+// as floors.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <vector>
+
+#include "FrameFloor.h"
 
 #include "engine/Renderer.h"
 #include "engine/Shape.h"
@@ -132,26 +132,19 @@ void BM_CompositeBusyFrame(benchmark::State& state) {
         state.SkipWithError("no GL renderer");
         return;
     }
-    // Wait for the GPU so that the figure is the whole frame, not just its submission.
-    using FinishFn = void (*)();
-    auto glFinish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
     Scene scene;
     for (int i = 0; i < 30; ++i) {
         scene.step();
         renderer->renderFrame(*scene.stage);
     }
-    if (glFinish) glFinish();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        scene.step();
-        renderer->renderFrame(*scene.stage);
-        if (glFinish) glFinish();
-        auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) state.counters["median_ms"] = ms[ms.size() / 2];
+    benchfloor::finishGL();
+    benchfloor::FrameLoop loop(state, *renderer, 1296, 729);
+    for (auto _ : state)
+        loop.frame([&] {
+            scene.step();
+            renderer->renderFrame(*scene.stage);
+        });
+    loop.report();
 }
 BENCHMARK(BM_CompositeBusyFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 

@@ -1,8 +1,9 @@
 // Composite of the start-up animation's busiest frame at 1296x729, as the game draws
-// it: the canvas scaled by 1.5 around the screen centre.
+// it: the canvas scaled by 1.5 around the screen centre; also as floors. The frame
+// is the costliest of one timed run through the whole animation.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
+#include "FrameFloor.h"
 
 #include "engine/ArtLibrary.h"
 #include "engine/Renderer.h"
@@ -37,16 +38,26 @@ static void BM_LoaderBusiestFrame(benchmark::State& state) {
     stage->addChild(root);
     auto loader = lib.createClip("LoaderMC");
     root->addChild(loader);
-    // Frame 70: both thumbs mid-exchange, the rig fully on screen.
-    for (int i = 0; i < 70; ++i) stage->advanceTimeline();
-    // The GL driver works asynchronously: wait for it so that its work is counted.
-    using FinishFn = void (*)();
-    auto glFinish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
+    benchfloor::FrameLoop loop(state, *renderer, 1296, 729);
+    // The busiest frame, found by timing every frame of one run of the animation.
+    static const int busiest = [&] {
+        int worst = 1;
+        double most = -1;
+        for (int f = 1; f <= loader->totalFrames(); ++f) {
+            stage->advanceTimeline();
+            double floors = loop.floorsOf(*stage, 5);
+            if (floors > most) most = floors, worst = loader->currentFrame();
+        }
+        return worst;
+    }();
+    state.counters["frame"] = busiest;
+    root->removeChildren();
+    loader = lib.createClip("LoaderMC");
+    root->addChild(loader);
+    while (loader->currentFrame() < busiest) stage->advanceTimeline();
     for (int i = 0; i < 3; ++i) renderer->renderFrame(*stage);
-    for (auto _ : state) {
-        renderer->renderFrame(*stage);
-        if (glFinish) glFinish();
-    }
+    for (auto _ : state) loop.frame([&] { renderer->renderFrame(*stage); });
+    loop.report();
     stage->removeChildren();
 }
 BENCHMARK(BM_LoaderBusiestFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();

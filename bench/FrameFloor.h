@@ -1,0 +1,109 @@
+// The floor of every frame benchmark: one full-screen opaque sprite drawn by the same
+// renderer at the same size, in the same run. On a software GL driver a frame's bare
+// time follows the free cores; its multiple of the floor compares across machines.
+#pragma once
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "engine/Renderer.h"
+#include "engine/Shape.h"
+#include "engine/Stage.h"
+
+namespace benchfloor {
+
+// The GL driver works asynchronously: waiting for it counts its work in the frame.
+// Looked up each time: the driver, and the function's address, go with the renderer.
+inline void finishGL() {
+    using FinishFn = void (*)();
+    auto glFinish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
+    if (glFinish) glFinish();
+}
+
+inline double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// A stage holding one opaque sprite over the whole of it: a gradient, so that it is a
+// texture drawn like any art, not a plain colour fill.
+inline std::shared_ptr<eng::Stage> floorStage(int w, int h) {
+    auto data = std::make_shared<eng::ShapeData>();
+    eng::PathData p;
+    p.cmds = {{'M', {0, 0}}, {'L', {double(w), 0}}, {'L', {double(w), double(h)}}, {'L', {0, double(h)}}, {'Z', {}}};
+    p.fill.kind = eng::Paint::Kind::Linear;
+    p.fill.x2 = w;
+    p.fill.y2 = h;
+    p.fill.stops = {{0, {0.95, 0.55, 0.2, 1}}, {1, {0.2, 0.4, 0.9, 1}}};
+    data->paths.push_back(std::move(p));
+    data->bounds = {0, 0, double(w), double(h)};
+    auto stage = std::make_shared<eng::Stage>();
+    stage->setSize(w, h);
+    stage->addChild(std::make_shared<eng::Shape>(data));
+    return stage;
+}
+
+// Times the frames of a benchmark loop and reports, beside the benchmark's own time,
+// `frame_ms` (the median frame), `floor_ms` (the median floor), `floors` (their
+// ratio) and `worst_ms` (the slowest frame). Each frame is followed by a floor, so that both see the same load; the
+// floors are left out of the benchmark's own time.
+class FrameLoop {
+public:
+    FrameLoop(benchmark::State& state, eng::Renderer& renderer, int w, int h)
+        : state_(state), renderer_(renderer), w_(w), h_(h) {}
+
+    template <class Draw>
+    void frame(Draw&& draw) {
+        times_.push_back(timed(draw));
+        state_.PauseTiming();
+        if (!floor_) floor_ = floorStage(w_, h_);
+        floorTimes_.push_back(timed([this] { renderer_.renderFrame(*floor_); }));
+        state_.ResumeTiming();
+    }
+
+    void report() {
+        double frameMs = median(times_), floor = median(floorTimes_);
+        state_.counters["frame_ms"] = frameMs;
+        state_.counters["floor_ms"] = floor;
+        if (floor > 0) state_.counters["floors"] = frameMs / floor;
+        // The slowest frame, where a stutter would show.
+        if (!times_.empty()) state_.counters["worst_ms"] = *std::max_element(times_.begin(), times_.end());
+    }
+
+    // The stage as it stands, in floors: the medians of `frames` draws of each, taken in
+    // turn, after three unmeasured draws of the stage.
+    double floorsOf(eng::Stage& stage, int frames) {
+        if (!floor_) floor_ = floorStage(w_, h_);
+        for (int i = 0; i < 3; ++i) renderer_.renderFrame(stage);
+        std::vector<double> t, f;
+        for (int i = 0; i < frames; ++i) {
+            t.push_back(timed([&] { renderer_.renderFrame(stage); }));
+            f.push_back(timed([this] { renderer_.renderFrame(*floor_); }));
+        }
+        double floor = median(f);
+        return floor > 0 ? median(t) / floor : 0;
+    }
+
+private:
+    template <class Draw>
+    static double timed(Draw&& draw) {
+        auto t0 = std::chrono::steady_clock::now();
+        draw();
+        finishGL();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+
+    benchmark::State& state_;
+    eng::Renderer& renderer_;
+    int w_, h_;
+    std::shared_ptr<eng::Stage> floor_;
+    std::vector<double> times_, floorTimes_;
+};
+
+}  // namespace benchfloor
