@@ -231,6 +231,22 @@ TEST_F(PauseManagerTest, ToggleDuringTheClosingFadeClosesAgainInsteadOfOpening) 
     EXPECT_FALSE(attached());
 }
 
+TEST_F(PauseManagerTest, AToggleDuringAnAnswersFadeKeepsTheAnswer) {
+    int yes = 0;
+    pm().showQuestionPopUp(screen, "Leave the bracket?", [&] { ++yes; });
+    seconds(1.1);
+    tap("yes");
+    seconds(0.5);
+    pm().togglePause(screen, "pause", {});
+    seconds(0.9);
+    EXPECT_EQ(yes, 0);
+    EXPECT_TRUE(pm().pause);
+    seconds(0.15);
+    EXPECT_EQ(yes, 1);
+    EXPECT_FALSE(pm().pause);
+    EXPECT_FALSE(attached());
+}
+
 TEST_F(PauseManagerTest, AQuestionIsAnsweredOneSecondAfterTheTap) {
     struct Case {
         const char* button;

@@ -103,7 +103,11 @@ void PauseManager::ensurePopup() {
 void PauseManager::togglePause(const eng::ContainerPtr& target, const std::string& frame,
                                std::function<void()> callBack) {
     if (pause) {
-        close([this] { finishClose(); });
+        // A toggle during a closing fade restarts the fade; what was due after it
+        // (a question's answer) stays due.
+        auto due = std::move(afterFade_);
+        if (!due) due = [this] { finishClose(); };
+        close(std::move(due));
         // Taken out first: the callback may open the popup again.
         auto cb = std::move(_callback);
         _callback = nullptr;
