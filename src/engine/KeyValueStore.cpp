@@ -79,6 +79,46 @@ bool lacksHeader(const std::string& path) {
     return got < sizeof head || std::memcmp(head, magic, sizeof head) != 0;
 }
 
+// "" when SQLite finds DB whole, else what it found (or why it could not look).
+std::string quickCheck(sqlite3* db) {
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return sqlite3_errmsg(db);
+    std::string verdict;
+    int step;
+    while ((step = sqlite3_step(check)) == SQLITE_ROW) {
+        auto t = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        if (!verdict.empty()) verdict += "; ";
+        verdict += t ? t : "?";
+    }
+    sqlite3_finalize(check);
+    if (step != SQLITE_DONE) return sqlite3_errmsg(db);
+    return verdict == "ok" ? "" : verdict;
+}
+
+// Committed changes may still sit in a log beside the file (the game was stopped
+// before it folded them in); reading the file alone would miss them.
+bool hasLeftoverLog(const std::string& path) {
+    std::error_code ec;
+    auto size = fs::file_size(path + "-wal", ec);
+    return !ec && size > 0;
+}
+
+// PATH as the path part of an SQLite file URI.
+std::string uriPath(const std::string& path) {
+    std::string out = fs::absolute(path).string();
+    std::string escaped;
+    for (char c : out) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            escaped += buf;
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 // A read-only file, or a folder that refuses the journal, leaves the file readable but
 // makes every write fail. A throwaway change rolled back tells.
 bool writable(sqlite3* db) {
@@ -133,21 +173,31 @@ sqlite3* openChecked(const std::string& path, std::string& error, bool& intact, 
     if (rc != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_busy_timeout(db, 2000);
 
-    sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
-        return fail(sqlite3_errmsg(db));
-    std::string verdict;
-    int step;
-    while ((step = sqlite3_step(check)) == SQLITE_ROW) {
-        auto t = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-        if (!verdict.empty()) verdict += "; ";
-        verdict += t ? t : "?";
+    std::string verdict = quickCheck(db);
+    // A log-mode file in a folder that cannot be written has nowhere for its index
+    // beside it; with no log left over it is whole, and can be read as it stands.
+    int code = sqlite3_errcode(db) & 0xff;
+    if (!verdict.empty() && (code == SQLITE_CANTOPEN || code == SQLITE_READONLY) && path != ":memory:" &&
+        !hasLeftoverLog(path)) {
+        sqlite3* frozen = nullptr;
+        std::string uri = "file:" + uriPath(path) + "?immutable=1";
+        if (sqlite3_open_v2(uri.c_str(), &frozen, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+            quickCheck(frozen).empty()) {
+            sqlite3_close(db);
+            readOnly = true;
+            db = copyToMemory(frozen, error);
+            if (!db) {
+                intact = true;
+                return nullptr;
+            }
+            verdict.clear();
+        } else {
+            sqlite3_close(frozen);
+        }
     }
-    sqlite3_finalize(check);
-    if (step != SQLITE_DONE) return fail(sqlite3_errmsg(db));
-    if (verdict != "ok") return fail(verdict);
+    if (!verdict.empty()) return fail(verdict);
 
-    if (path != ":memory:" && !writable(db)) {
+    if (path != ":memory:" && !readOnly && !writable(db)) {
         readOnly = true;
         db = copyToMemory(db, error);
         if (!db) {
@@ -156,8 +206,10 @@ sqlite3* openChecked(const std::string& path, std::string& error, bool& intact, 
         }
     }
 
-    // Every commit reaches the disk before the call returns.
+    // Every commit reaches the disk before the call returns. A log (write-ahead) file
+    // takes one flush per commit where a rollback journal takes several.
     std::string why;
+    if (!readOnly && path != ":memory:" && !exec(db, "PRAGMA journal_mode = WAL", why)) return fail(why);
     if (!exec(db, "PRAGMA synchronous = FULL", why) ||
         !exec(db,
               "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, "
@@ -196,7 +248,7 @@ bool KeyValueStore::open() {
     if (db_) return !readOnly;
 
     std::error_code ec;
-    bool present = fs::exists(path_, ec) || fs::exists(path_ + "-journal", ec);
+    bool present = fs::exists(path_, ec) || fs::exists(path_ + "-journal", ec) || fs::exists(path_ + "-wal", ec);
     if (present && !intact) {
         std::string kept = DataFile::keepAside(path_, {"-journal", "-wal", "-shm"});
         if (!kept.empty()) {
