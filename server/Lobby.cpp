@@ -1,5 +1,6 @@
 #include "server/Lobby.h"
 
+#include <functional>
 #include <sstream>
 #include <utility>
 
@@ -111,13 +112,20 @@ GameRoom* Lobby::room(const std::string& id) {
     return it == rooms_.end() ? nullptr : it->second.get();
 }
 
-void Lobby::tick() {
-    for (const std::string& note : directory_->takeNotes(node_)) {
-        std::istringstream in(note);
-        std::string ticket, id;
-        if (in >> ticket >> id) found(ticket, id);
+void Lobby::tick(int slice, int slices) {
+    if (slice == 0) {
+        for (const std::string& note : directory_->takeNotes(node_)) {
+            std::istringstream in(note);
+            std::string ticket, id;
+            if (in >> ticket >> id) found(ticket, id);
+        }
     }
     for (auto it = rooms_.begin(); it != rooms_.end();) {
+        if (slices > 1 && std::hash<std::string>{}(it->first) % static_cast<unsigned>(slices) !=
+                              static_cast<unsigned>(slice)) {
+            ++it;
+            continue;
+        }
         it->second->tick();
         if (!it->second->finished()) {
             ++it;

@@ -51,8 +51,9 @@ public:
     Admission admit(const std::string& roomId, const std::string& secret, Peer* peer, int& seat,
                     std::string& movedTo);
     // Pairs made by other nodes for clients waiting here, then one 60 Hz step of every
-    // room; finished rooms go.
-    void tick();
+    // room; finished rooms go. With `slices` above 1 a call steps only the rooms of
+    // slice `slice` (each room belongs to one), and takes the pairs at slice 0.
+    void tick(int slice = 0, int slices = 1);
 
     std::size_t waiting() const { return waiting_.size(); }
     std::size_t rooms() const { return rooms_.size(); }

@@ -12,6 +12,10 @@ using tcp = asio::ip::tcp;
 namespace {
 
 constexpr auto TICK = std::chrono::microseconds(1000000 / 60);
+// Each tick's rooms are stepped in this many bursts spread over the tick, so that a
+// press never waits behind every room's step and send at once.
+constexpr int SLICES = 4;
+constexpr auto SLICE = TICK / SLICES;
 
 Lobby::Config lobbyConfig(const ServerSettings& s) {
     Lobby::Config c;
@@ -83,7 +87,7 @@ bool Server::listen(std::string& error) {
     lobby_.setNode(settings_.publicAddress.empty() ? settings_.bind + ":" + std::to_string(port_)
                                                    : settings_.publicAddress);
     accept();
-    nextTick_ = std::chrono::steady_clock::now() + TICK;
+    nextTick_ = std::chrono::steady_clock::now() + SLICE;
     tick();
     return true;
 }
@@ -117,9 +121,10 @@ void Server::tick() {
     ticker_.expires_at(nextTick_);
     ticker_.async_wait([this](boost::system::error_code ec) {
         if (ec) return;
-        lobby_.tick();
+        lobby_.tick(slice_, SLICES);
+        slice_ = (slice_ + 1) % SLICES;
         // A fixed schedule: a late tick does not push back the ones after it.
-        nextTick_ += TICK;
+        nextTick_ += SLICE;
         const auto now = std::chrono::steady_clock::now();
         if (nextTick_ < now - 10 * TICK) nextTick_ = now;
         tick();

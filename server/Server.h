@@ -53,6 +53,7 @@ private:
     std::unique_ptr<boost::asio::ssl::context> tls_;
     boost::asio::steady_timer ticker_;
     std::chrono::steady_clock::time_point nextTick_;
+    int slice_ = 0;
     std::random_device entropy_;
     std::mt19937 matchRandom_;
     Counters counters_;

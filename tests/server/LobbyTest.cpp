@@ -121,6 +121,19 @@ TEST_F(LobbyTest, APairThatNeverStartsLosesItsRoom) {
     EXPECT_EQ(lobby.rooms(), 0u);
 }
 
+TEST_F(LobbyTest, SlicedTicksStepEveryRoomOncePerRound) {
+    FakePeer p[4];
+    for (int i = 0; i < 4; ++i) lobby.wait(&p[i], "s" + std::to_string(i));
+    ASSERT_EQ(lobby.rooms(), 2u);
+    auto round = [&] {
+        for (int slice = 0; slice < 4; ++slice) lobby.tick(slice, 4);
+    };
+    for (int i = 0; i < 9; ++i) round();
+    EXPECT_EQ(lobby.rooms(), 2u) << "a room stepped more than once a round";
+    round();
+    EXPECT_EQ(lobby.rooms(), 0u) << "a room missed its step";
+}
+
 // Two nodes share one directory: the second waiter's node makes the room, the first
 // hears of it on its next tick, and a join asked of the wrong node is sent on.
 TEST_F(LobbyTest, NodesPairThroughTheirSharedDirectory) {
