@@ -2,7 +2,9 @@
 # Two headless games play a whole online match on loopback against a service node
 # started here on a free port; both must see the second player win both rounds. With
 # "redis" as the third argument, a Redis server and two nodes sharing it are started,
-# and each game asks a different node. Everything started here is stopped on exit.
+# and each game asks a different node; with "tls", the node speaks TLS with a
+# certificate from a CA made here, which the games are told to trust. Everything
+# started here is stopped on exit.
 set -euo pipefail
 server=$1 game=$2 mode=${3:-one}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -47,14 +49,29 @@ if [ "$mode" = redis ]; then
   for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$rport") 2>/dev/null && break; sleep 0.05; done
   echo "{\"redis\": \"127.0.0.1:$rport\"}" > "$dir/node.json"
 fi
+scheme= trust=
+if [ "$mode" = tls ]; then
+  ec=(-newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes)
+  (cd "$dir" &&
+    openssl req -x509 "${ec[@]}" -keyout ca.key -out ca.pem -days 1 -subj /CN=wrendle-test-ca \
+      -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign &&
+    openssl req "${ec[@]}" -keyout server.key -out server.csr -subj /CN=127.0.0.1 &&
+    echo "subjectAltName=IP:127.0.0.1" > ext.cnf &&
+    openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 1 \
+      -extfile ext.cnf -out server.pem) > "$dir/openssl.out" 2>&1 ||
+    { echo "openssl could not make the test certificates" >&2; cat "$dir/openssl.out" >&2; exit 1; }
+  echo "{\"certificate\": \"$dir/server.pem\", \"privateKey\": \"$dir/server.key\"}" > "$dir/node.json"
+  scheme=wss://
+  trust=", \"multiplayerCaFile\": \"$dir/ca.pem\""
+fi
 start_node 1 "$dir/node.json"
 port1=$node_port port2=$node_port
 if [ "$mode" = redis ]; then
   start_node 2 "$dir/node.json"
   port2=$node_port
 fi
-echo "{\"multiplayerServer\": \"127.0.0.1:$port1\"}" > "$dir/first.json"
-echo "{\"multiplayerServer\": \"127.0.0.1:$port2\"}" > "$dir/second.json"
+echo "{\"multiplayerServer\": \"${scheme}127.0.0.1:$port1\"$trust}" > "$dir/first.json"
+echo "{\"multiplayerServer\": \"${scheme}127.0.0.1:$port2\"$trust}" > "$dir/second.json"
 
 for role in first second; do
   timeout 90 "$game" --headless --device-size 320x180 --seed 1 --data-dir "$dir/$role" \
