@@ -19,16 +19,15 @@ namespace {
 // Column "type" holds one of these; the value column keeps SQLite's own storage class.
 enum StoredType : int { Boolean = 1, Integer = 2, Real = 3, Text = 4 };
 
-// One prepared statement, finalised on every path out of a call.
+// One use of a kept statement, reset on every path out of a call.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) {
-        if (db && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "store: cannot prepare \"%s\": %s\n", sql, sqlite3_errmsg(db));
-            stmt_ = nullptr;
-        }
+    explicit Statement(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    ~Statement() {
+        if (!stmt_) return;
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     explicit operator bool() const { return stmt_ != nullptr; }
@@ -236,7 +235,23 @@ KeyValueStore::KeyValueStore(const std::string& dir, const std::string& name) {
     open();
 }
 
-KeyValueStore::~KeyValueStore() { sqlite3_close(db_); }
+KeyValueStore::~KeyValueStore() {
+    for (auto& [sql, st] : statements_) sqlite3_finalize(st);
+    sqlite3_close(db_);
+}
+
+sqlite3_stmt* KeyValueStore::prepared(const char* sql) const {
+    auto it = statements_.find(sql);
+    if (it != statements_.end()) return it->second;
+    sqlite3_stmt* st = nullptr;
+    if (!db_) return nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "store: cannot prepare \"%s\": %s\n", sql, sqlite3_errmsg(db_));
+        return nullptr;
+    }
+    statements_.emplace(sql, st);
+    return st;
+}
 
 bool KeyValueStore::open() {
     std::string error;
@@ -271,7 +286,7 @@ bool KeyValueStore::open() {
 
 void KeyValueStore::set(const std::string& key, const Value& v) {
     if (isAbsent(v)) {
-        Statement st(db_, "DELETE FROM kv WHERE key = ?1");
+        Statement st(prepared("DELETE FROM kv WHERE key = ?1"));
         if (!st) return;
         st.bindText(1, key);
         if (sqlite3_step(st.get()) != SQLITE_DONE)
@@ -279,7 +294,7 @@ void KeyValueStore::set(const std::string& key, const Value& v) {
                          sqlite3_errmsg(db_));
         return;
     }
-    Statement st(db_, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)");
+    Statement st(prepared("INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)"));
     if (!st) return;
     st.bindText(1, key);
     sqlite3_stmt* s = st.get();
@@ -302,7 +317,7 @@ void KeyValueStore::set(const std::string& key, const Value& v) {
 }
 
 Value KeyValueStore::get(const std::string& key) const {
-    Statement st(db_, "SELECT type, value FROM kv WHERE key = ?1");
+    Statement st(prepared("SELECT type, value FROM kv WHERE key = ?1"));
     if (!st) return {};
     st.bindText(1, key);
     if (sqlite3_step(st.get()) != SQLITE_ROW) return {};
@@ -323,14 +338,14 @@ KeyValueStore::Batch::~Batch() {
 }
 
 void KeyValueStore::clear() {
-    Statement st(db_, "DELETE FROM kv");
+    Statement st(prepared("DELETE FROM kv"));
     if (st && sqlite3_step(st.get()) != SQLITE_DONE)
         std::fprintf(stderr, "store: cannot clear %s: %s\n", path_.c_str(), sqlite3_errmsg(db_));
 }
 
 std::map<std::string, Value> KeyValueStore::all() const {
     std::map<std::string, Value> out;
-    Statement st(db_, "SELECT key, type, value FROM kv");
+    Statement st(prepared("SELECT key, type, value FROM kv"));
     if (!st) return out;
     while (sqlite3_step(st.get()) == SQLITE_ROW) {
         auto k = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));

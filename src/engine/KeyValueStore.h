@@ -7,6 +7,7 @@
 #include "Value.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace eng {
 
@@ -45,8 +46,11 @@ public:
 private:
     int batchDepth_ = 0;
     bool open();
+    // The statement for SQL, prepared once per store and kept (null if it cannot be).
+    sqlite3_stmt* prepared(const char* sql) const;
     std::string path_;
     sqlite3* db_ = nullptr;
+    mutable std::map<std::string, sqlite3_stmt*> statements_;
 };
 
 }  // namespace eng
