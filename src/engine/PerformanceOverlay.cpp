@@ -47,6 +47,8 @@ PerformanceOverlay::PerformanceOverlay(Options opts) : opts_(opts) {
         pressSub_ = on(EventType::TouchBegin, [this](Event& e) {
             dragId_ = e.touchId;
             grab_ = {getX() - e.stage.x, getY() - e.stage.y};
+            // A drag of the overlay is not also a drag of the screen under it.
+            e.stopped = true;
         });
     }
 }

@@ -63,9 +63,9 @@ void Stage::touchBegin(int id, Point p) {
     DisplayObject* hit = hitTest(p);
     auto* field = dynamic_cast<TextField*>(hit);
     setFocus(field && field->isEditable() ? field : nullptr);
-    touchesBegin.emit(id, p);
     if (!hit) {
         touches_.erase(id);
+        touchesBegin.emit(id, p);
         return;
     }
     Touch& touch = touches_[id] = {};
@@ -74,6 +74,8 @@ void Stage::touchBegin(int id, Point p) {
     e.touchId = id;
     e.stage = p;
     hit->dispatchBubbling(e);
+    // An object that stopped its touch-down has taken the touch for itself.
+    if (!e.stopped) touchesBegin.emit(id, p);
 }
 
 void Stage::touchMove(int id, Point p) {

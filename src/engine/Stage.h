@@ -43,7 +43,9 @@ public:
     TextField* focus() const { return focus_.lock().get(); }
 
     Signal<KeyEvent&> keys;
-    Signal<int, Point> touchesBegin;  // every touch-down, wherever it lands
+    // Every touch-down, wherever it lands, after the object under it has had it; one that
+    // object stopped is not passed on.
+    Signal<int, Point> touchesBegin;
     Signal<int, Point> touchesMove;  // every touch move, wherever it is
     Signal<int, Point> touchesEnd;
     Signal<int, int> resized;

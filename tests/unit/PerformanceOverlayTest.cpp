@@ -1,6 +1,8 @@
 // The performance overlay's figures and its dragging.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/PerformanceOverlay.h"
 #include "engine/ProcessMemory.h"
 #include "engine/Stage.h"
@@ -40,9 +42,12 @@ TEST(PerformanceOverlayTest, AFingerDragsItAndLetsGo) {
     stage->addChild(under);
     auto o = std::make_shared<PerformanceOverlay>(big());
     stage->addChild(o);
+    std::vector<int> heardByTheScreen;
+    auto sub = stage->touchesBegin.connect([&](int id, eng::Point) { heardByTheScreen.push_back(id); });
     // 70 units wide at 2.5: the panel covers 175 pixels from the left.
     stage->touchBegin(4, {150, 20});
     EXPECT_TRUE(o->dragging());
+    EXPECT_TRUE(heardByTheScreen.empty()) << "the overlay's drag also reached the screen";
     stage->touchMove(4, {450, 320});
     EXPECT_EQ(o->getX(), 300);
     EXPECT_EQ(o->getY(), 300);
@@ -53,6 +58,7 @@ TEST(PerformanceOverlayTest, AFingerDragsItAndLetsGo) {
     stage->touchBegin(5, {100, 500});
     stage->touchMove(5, {200, 550});
     EXPECT_EQ(o->getX(), 300);
+    EXPECT_EQ(heardByTheScreen, std::vector<int>{5});
     stage->removeChildren();
 }
 
