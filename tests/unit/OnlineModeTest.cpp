@@ -8,7 +8,11 @@
 #include "game/services/Multiplayer.h"
 #include "game/shell/Tessal.h"
 
+#include "engine/Tween.h"
+
 #include "ExchangeFixture.h"
+#include "ShippedArt.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -69,6 +73,34 @@ TEST_F(OnlineScreensTest, OpponentNeedsANameAndAKnownCharacter) {
             EXPECT_FALSE(screen->p2->ai);
             EXPECT_EQ(screen->p1->name, "Ann");
         }
+    }
+}
+
+// The preview's costume jumps to rest at scale 1: it must come to rest on the thumb,
+// with the finger and the face, not beside it at another size.
+class OnlinePreviewArtTest : public testsupport::ShippedArtTest {
+protected:
+    testsupport::FreshStore store_{"online-preview"};
+    testsupport::VirtualClock clock_;
+};
+
+TEST_F(OnlinePreviewArtTest, TheCostumeComesToRestOnTheThumb) {
+    ASSERT_TRUE(loaded) << error;
+    auto screen = std::make_shared<game::OnlineSelectCharacter>();
+    screen->nextSkin(true);
+    testsupport::runFrames<eng::Tween>(120);
+    auto preview = screen->_asset->get<eng::MovieClip>("preview");
+    ASSERT_TRUE(preview);
+    auto costume = preview->getDescendant("sombrero");
+    ASSERT_TRUE(costume);
+    for (const char* part : {"dedo", "caras"}) {
+        SCOPED_TRACE(part);
+        auto p = preview->getDescendant(part);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(costume->getX(), p->getX());
+        EXPECT_EQ(costume->getY(), p->getY());
+        EXPECT_EQ(costume->getScaleX(), p->getScaleX());
+        EXPECT_EQ(costume->getScaleY(), p->getScaleY());
     }
 }
 

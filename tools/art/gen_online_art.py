@@ -16,7 +16,8 @@ mirrored), a ready mark over each (`readyLeft`, `readyRight`) and the waiting te
 
 OnlineThumbnailMC: a portrait card. Labels "normal" (frame 1) and "normalLabeled"
 (frame 2, with the name plate `label` holding the text `text`). Parts: `dedo` (DedoMC,
-one frame per hand colour), `sombrero` (SombreroMC, the costume), `cable` (CableMC).
+one frame per hand colour), `caras` (CarasMC, the face), `sombrero` (SombreroMC, the
+costume), `cable` (CableMC).
 """
 
 import math
@@ -34,6 +35,9 @@ W, H = 864, 486
 SKY_T, SKY_B = "#ffcf5a", "#ff7a3d"
 CARD_T, CARD_B = "#fff4d6", "#ffd9a0"
 
+
+# The thumb's size on its card.
+THUMB_SCALE = 0.55
 
 def lin(x1, y1, x2, y2, *stops):
     return {"linear": [x1, y1, x2, y2], "stops": [[t, c] for t, c in stops]}
@@ -95,12 +99,16 @@ def thumbnail_symbols():
         ("plate", [key(1, "on_plate")]),
         ("text", [key(1, "on_plateText", "text", x=-88, y=-17)]),
     ], kind="sprite")
+    # The thumb's parts sit at scale 1, since the costume's jump comes to rest at 1; the
+    # card around them is drawn larger instead, and the card's users scale it down.
+    k = 1 / THUMB_SCALE
     thumb = clip("OnlineThumbnailMC", 2, [
-        ("card", [key(1, "on_card")]),
-        ("dedo", [key(1, "DedoMC", "dedo", y=55, sx=0.55, sy=0.55)]),
-        ("sombrero", [key(1, "SombreroMC", "sombrero", y=55, sx=0.55, sy=0.55)]),
-        ("cable", [key(1, "CableMC", "cable", x=40, y=70, sx=0.5, sy=0.5)]),
-        ("label", [key(1), key(2, "OnlineNamePlateMC", "label", y=118)]),
+        ("card", [key(1, "on_card", sx=k, sy=k)]),
+        ("dedo", [key(1, "DedoMC", "dedo", y=55 * k)]),
+        ("caras", [key(1, "CarasMC", "caras", y=55 * k)]),
+        ("sombrero", [key(1, "SombreroMC", "sombrero", y=55 * k)]),
+        ("cable", [key(1, "CableMC", "cable", x=40 * k, y=70 * k, sx=0.5 * k, sy=0.5 * k)]),
+        ("label", [key(1), key(2, "OnlineNamePlateMC", "label", y=118 * k, sx=k, sy=k)]),
     ], labels={"normal": 1, "normalLabeled": 2}, stops=[1, 2])
     return [card, plate, name, label, thumb]
 
@@ -133,7 +141,7 @@ def character_symbols():
         ("title", [key(1, "on_title", "title", x=-210, y=-235)]),
         ("namePlate", [key(1, "on_namePlate", "namePlate", x=0, y=-150)]),
         ("pencil", [key(1, "on_pencil", "pencil", x=348, y=-122)]),
-        ("preview", [key(1, "OnlineThumbnailMC", "preview", x=-210, y=10, sx=1.2, sy=1.2)]),
+        ("preview", [key(1, "OnlineThumbnailMC", "preview", x=-210, y=10, sx=1.2 * THUMB_SCALE, sy=1.2 * THUMB_SCALE)]),
         ("btPrev", [key(1, "on_btPrevShape", "btPrev", x=-345, y=10)]),
         ("btNext", [key(1, "on_btNextShape", "btNext", x=-75, y=10)]),
         ("btSet", [key(1, "OnlineSetButtonMC", "btSet", x=-210, y=165)]),
@@ -152,8 +160,8 @@ def looking_symbols():
     ])
     return [vs, waiting, ready, background("on_bgLooking", "#7fd3ff", "#3f6fe0"), clip("OnlineLookingMC", 1, [
         ("bg", [key(1, "on_bgLooking")]),
-        ("left", [key(1, "OnlineThumbnailMC", "left", x=-220, y=-20, sx=1.3, sy=1.3)]),
-        ("right", [key(1, "OnlineThumbnailMC", "right", x=220, y=-20, sx=-1.3, sy=1.3)]),
+        ("left", [key(1, "OnlineThumbnailMC", "left", x=-220, y=-20, sx=1.3 * THUMB_SCALE, sy=1.3 * THUMB_SCALE)]),
+        ("right", [key(1, "OnlineThumbnailMC", "right", x=220, y=-20, sx=-1.3 * THUMB_SCALE, sy=1.3 * THUMB_SCALE)]),
         ("vs", [key(1, "on_vs", "vs", x=-100, y=-70)]),
         ("readyLeft", [key(1, "on_ready", "readyLeft", x=-140, y=-130)]),
         ("readyRight", [key(1, "on_ready", "readyRight", x=300, y=-130)]),

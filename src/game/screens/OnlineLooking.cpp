@@ -14,6 +14,7 @@ void dressThumbnail(const eng::MovieClipPtr& thumb, const TPlayer& who) {
     if (!thumb) return;
     thumb->gotoAndStop("normalLabeled");
     if (auto cable = thumb->getDescendant("cable")) cable->setVisible(false);
+    if (auto face = thumb->get<eng::MovieClip>("caras")) face->gotoAndPlay("Idle");
     if (who.skin) {
         if (auto finger = thumb->get<eng::MovieClip>("dedo")) finger->gotoAndStop(who.skin->handFrame);
         if (auto costume = thumb->get<eng::MovieClip>("sombrero")) costume->gotoAndStop(who.skin->frame);

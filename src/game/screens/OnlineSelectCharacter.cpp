@@ -27,6 +27,7 @@ OnlineSelectCharacter::OnlineSelectCharacter(const nlohmann::json& params) : Scr
     if (auto preview = _asset->get<eng::MovieClip>("preview")) {
         preview->gotoAndStop("normal");
         if (auto cable = preview->getDescendant("cable")) cable->setVisible(false);
+        if (auto face = preview->get<eng::MovieClip>("caras")) face->gotoAndPlay("Idle");
     }
 
     eng::TextData data;
