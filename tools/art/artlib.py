@@ -11,6 +11,11 @@ import math
 import os
 import sys
 
+# Where the generators write: the art folder and the list of animation loops.
+_ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+ART = os.path.join(_ROOT, "assets", "art")
+LOOPS = os.path.join(_ROOT, "assets", "loops.json")
+
 INK = "#2b1b12"
 OUTLINE = 4.5
 WHITE = "#ffffff"

@@ -16,18 +16,12 @@ costumes.py.
 
 import json
 import math
-import os
 import sys
 
-from artlib import (library_with, write_texts, D, INK, OUTLINE, WHITE, Segments, check_library, circle, clip, clip_below, clip_convex,
-                    ellipse, ellipse_pts, inked, key, line, mix, num, path, poly, rotate, rrect, shape, smooth, star_pts,
-                    text)
+from artlib import (ART, LOOPS, library_with, write_texts, D, INK, OUTLINE, WHITE, Segments, check_library, circle,
+                    clip, clip_below, clip_convex, ellipse, ellipse_pts, inked, key, line, mix, num, path, poly, rotate,
+                    rrect, shape, smooth, star_pts, text)
 from costumes import costume_symbols
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-ART = os.path.join(ROOT, "assets", "art")
-LOOPS = os.path.join(ROOT, "assets", "loops.json")
 
 # ---------------------------------------------------------------- skin tones
 

@@ -17,13 +17,8 @@ import math
 import os
 import sys
 
-from artlib import (INK, OUTLINE, WHITE, circle, clip, clip_convex, ellipse, generate, inked, key, lin, line, num, path,
-                    poly, rad, rect, ribbon, rotate, rrect, shape, smooth, star_pts, text)
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-ART = os.path.join(ROOT, "assets", "art")
-LOOPS = os.path.join(ROOT, "assets", "loops.json")
+from artlib import (ART, LOOPS, INK, OUTLINE, WHITE, circle, clip, clip_convex, ellipse, generate, inked, key, lin,
+                    line, num, path, poly, rad, rect, ribbon, rotate, rrect, shape, smooth, star_pts, text)
 
 # Sides: fills, frames and badges of the left side are warm, of the right side cool.
 SIDES = {

@@ -13,17 +13,12 @@ The left side of the versus screen is warm (orange), the right side cool (blue).
 """
 
 import math
-import os
 import sys
 
-from artlib import INK, WHITE, circle, clip, ellipse, generate, inked, key, line, path, poly, rrect, shape, star_pts, text
+from artlib import (ART, LOOPS, INK, WHITE, circle, clip, ellipse, generate, inked, key, line, path, poly, rrect, shape,
+                    star_pts, text)
 from gen_match_art import CREAM, GOLD, GOLD_D, GOLD_L, GREEN_D, RED, RED_D, SIDES, centred, check_icon, label_text, \
     lin, pill, rad, rect
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-ART = os.path.join(ROOT, "assets", "art")
-LOOPS = os.path.join(ROOT, "assets", "loops.json")
 
 MENU_FRAMES = 40
 LOGO_LAST = 60          # LogoTessalMC's last (resting) frame

@@ -24,16 +24,10 @@ and the three buttons. Pen bodies (PenBodyMC) have one frame per pen.
 """
 
 import math
-import os
 import sys
 
-from artlib import (INK, WHITE, circle, clip, ellipse, generate, inked, key, lin, line, mix, path, poly, rad, rect, rrect,
-                    shape, smooth, star_pts, text)
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-ART = os.path.join(ROOT, "assets", "art")
-LOOPS = os.path.join(ROOT, "assets", "loops.json")
+from artlib import (ART, LOOPS, INK, WHITE, circle, clip, ellipse, generate, inked, key, lin, line, mix, path, poly,
+                    rad, rect, rrect, shape, smooth, star_pts, text)
 
 MINI_W, MINI_H = 560, 410
 GROUND = 166          # top of the grass; the bird rests on its ground line above it

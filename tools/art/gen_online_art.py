@@ -21,15 +21,9 @@ costume), `cable` (CableMC).
 """
 
 import math
-import os
 import sys
 
-from artlib import (INK, WHITE, circle, clip, generate, inked, key, line, path, poly, rrect, shape, text)
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-ART = os.path.join(ROOT, "assets", "art")
-LOOPS = os.path.join(ROOT, "assets", "loops.json")
+from artlib import ART, LOOPS, INK, WHITE, circle, clip, generate, inked, key, line, path, poly, rrect, shape, text
 
 W, H = 864, 486
 SKY_T, SKY_B = "#ffcf5a", "#ff7a3d"

@@ -19,17 +19,12 @@ frame 2, with its eight fields `txt_*`; the home button `homeBT` and the share b
 `bt_share`.
 """
 
-import os
 import sys
 
-from artlib import INK, WHITE, circle, clip, ellipse, generate, inked, key, line, path, poly, rrect, shape, star_pts, text
+from artlib import (ART, LOOPS, INK, WHITE, circle, clip, ellipse, generate, inked, key, line, path, poly, rrect, shape,
+                    star_pts, text)
 from gen_match_art import (CREAM, GOLD, GOLD_D, GOLD_L, GREEN_D, PLUM_D, centred, children, find_part,
                            label_text, lin, panel_shape, rad)
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-ART = os.path.join(ROOT, "assets", "art")
-LOOPS = os.path.join(ROOT, "assets", "loops.json")
 
 BROWN = "#5a3a22"
 ORANGE = "#e8501f"

@@ -20,16 +20,10 @@ GamesViewMC: a list panel; `icon` shows "achievements" or "leaderboard"; code fi
 """
 
 import math
-import os
 import sys
 
-from artlib import (INK, WHITE, circle, clip, ellipse, generate, inked, key, line, path, poly, rrect, shape, smooth,
-                    star_pts, text)
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-ART = os.path.join(ROOT, "assets", "art")
-LOOPS = os.path.join(ROOT, "assets", "loops.json")
+from artlib import (ART, LOOPS, INK, WHITE, circle, clip, ellipse, generate, inked, key, line, path, poly, rrect, shape,
+                    smooth, star_pts, text)
 
 GOLD, GOLD_D, GOLD_L = "#ffd23f", "#e08a10", "#fff1a6"
 CREAM, CREAM_D = "#fff3dc", "#edd6ad"

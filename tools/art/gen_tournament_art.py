@@ -32,16 +32,11 @@ and the logo `ThumbLogo`. Frame 1 stands still; from frame 2 the sides slide in 
 "VS" slams down, holding at the last frame.
 """
 
-import os
 import sys
 
-from artlib import INK, WHITE, circle, clip, generate, inked, key, line, path, poly, rrect, shape, star_pts, text
+from artlib import (ART, LOOPS, INK, WHITE, circle, clip, generate, inked, key, line, path, poly, rrect, shape,
+                    star_pts, text)
 from gen_gallery_art import full_rect, lin, pill_button, rad, round_button
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-ART = os.path.join(ROOT, "assets", "art")
-LOOPS = os.path.join(ROOT, "assets", "loops.json")
 
 GOLD, GOLD_D, GOLD_L = "#ffd23f", "#e08a10", "#fff1a6"
 RED, RED_D = "#f25f4a", "#b8260f"

@@ -10,15 +10,10 @@ RingsCounterMC: the ring balance. A gold ring badge on the left, the balance in
 The counter's origin is the centre of the pill, 220 x 64 units.
 """
 
-import os
 import sys
 
-from artlib import INK, WHITE, circle, clip, ellipse, generate, inked, key, lin, line, path, rrect, shape, text
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-ART = os.path.join(ROOT, "assets", "art")
-LOOPS = os.path.join(ROOT, "assets", "loops.json")
+from artlib import (ART, LOOPS, INK, WHITE, circle, clip, ellipse, generate, inked, key, lin, line, path, rrect, shape,
+                    text)
 
 GOLD, GOLD_D, GOLD_L = "#ffd23f", "#e08a10", "#fff1a6"
 PILL_W, PILL_H = 220, 64
