@@ -9,16 +9,15 @@ namespace eng {
 
 namespace fs = std::filesystem;
 
-namespace {
-std::string timestamp() {
+std::string DataFile::timestamp(char between) {
     std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
+    const char format[] = {'%', 'Y', '%', 'm', '%', 'd', between, '%', 'H', '%', 'M', '%', 'S', '\0'};
     char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    std::strftime(buf, sizeof buf, format, &local);
     return buf;
 }
-}  // namespace
 
 bool DataFile::read(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);

@@ -15,6 +15,8 @@ public:
     // Moves a damaged file (and its companions, named by suffix) to
     // PATH.damaged-TIMESTAMP; the new name, or "" when it could not be moved.
     static std::string keepAside(const std::string& path, const std::vector<std::string>& companions = {});
+    // The local time now as YYYYMMDD, BETWEEN, HHMMSS: for names of kept and saved files.
+    static std::string timestamp(char between = '-');
 };
 
 }  // namespace eng

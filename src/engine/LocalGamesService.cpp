@@ -1,5 +1,7 @@
 #include "LocalGamesService.h"
 
+#include "DataFile.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -35,15 +37,6 @@ void bindText(sqlite3_stmt* s, int i, const std::string& t) {
 std::string columnText(sqlite3_stmt* s, int col) {
     auto p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
     return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s, col))) : std::string();
-}
-
-std::string stamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d_%H%M%S", &local);
-    return buf;
 }
 
 }  // namespace
@@ -92,7 +85,7 @@ bool LocalGamesService::ensureOpen() {
 void LocalGamesService::ensureTable(const char* name, const char* create, const char* probe) {
     if (exec(db_, create) && prepare(db_, probe)) return;
     std::string why = sqlite3_errmsg(db_);
-    std::string kept = std::string(name) + "_damaged_" + stamp();
+    std::string kept = std::string(name) + "_damaged_" + DataFile::timestamp('_');
     if (exec(db_, "ALTER TABLE " + std::string(name) + " RENAME TO " + kept) && exec(db_, create) &&
         prepare(db_, probe))
         std::fprintf(stderr, "games service: table %s cannot be read (%s); kept as %s, starting it afresh\n", name,

@@ -1,6 +1,7 @@
 #include "LocalShareSheet.h"
 
-#include <ctime>
+#include "DataFile.h"
+
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -11,14 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string stem(const std::string& prefix) {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "-%Y%m%d-%H%M%S", &local);
-    return prefix + buf;
-}
+std::string stem(const std::string& prefix) { return prefix + "-" + DataFile::timestamp(); }
 
 // The outcome of one attempt; an empty error means both files are written.
 ShareOutcome save(const fs::path& folder, const std::string& prefix, const Image& image, const std::string& subject,

@@ -7,6 +7,7 @@
 #include "game/services/Multiplayer.h"
 #include "game/shell/StringManager.h"
 #include "game/skins/SkinManager.h"
+#include "game/tournament/Portrait.h"
 
 namespace game {
 
@@ -15,10 +16,7 @@ void dressThumbnail(const eng::MovieClipPtr& thumb, const TPlayer& who) {
     thumb->gotoAndStop("normalLabeled");
     if (auto cable = thumb->getDescendant("cable")) cable->setVisible(false);
     if (auto face = thumb->get<eng::MovieClip>("caras")) face->gotoAndPlay("Idle");
-    if (who.skin) {
-        if (auto finger = thumb->get<eng::MovieClip>("dedo")) finger->gotoAndStop(who.skin->handFrame);
-        if (auto costume = thumb->get<eng::MovieClip>("sombrero")) costume->gotoAndStop(who.skin->frame);
-    }
+    if (who.skin) Portrait::dress(thumb, "", *who.skin, false);
     if (auto name = thumb->get<eng::TextField>("label.text")) name->setText(who.name);
 }
 

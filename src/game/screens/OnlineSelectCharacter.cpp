@@ -10,6 +10,7 @@
 #include "game/shell/StringManager.h"
 #include "game/shell/Tessal.h"
 #include "game/skins/SkinManager.h"
+#include "game/tournament/Portrait.h"
 
 namespace game {
 
@@ -100,11 +101,8 @@ void OnlineSelectCharacter::nextSkin(bool forward) {
 void OnlineSelectCharacter::showSkin() {
     auto preview = _asset->get<eng::MovieClip>("preview");
     if (!preview || !skin) return;
-    if (auto costume = preview->get<eng::MovieClip>("sombrero")) {
-        costume->gotoAndStop(skin->frame);
-        Efecto::jump(costume, 1);
-    }
-    if (auto finger = preview->get<eng::MovieClip>("dedo")) finger->gotoAndStop(skin->handFrame);
+    Portrait::dress(preview, "", *skin, false);
+    if (auto costume = preview->getDescendant("sombrero")) Efecto::jump(costume, 1);
 }
 
 void OnlineSelectCharacter::start() {
