@@ -10,6 +10,7 @@
 
 #include "FrameFloor.h"
 #include "app/Screens.h"
+#include "app/Services.h"
 #include "engine/App.h"
 #include "engine/ArtLibrary.h"
 #include "engine/Clock.h"
@@ -47,6 +48,7 @@ public:
             return;
         }
         app::registerScreens();
+        app::registerServices();
         app->stage().addChild(std::make_shared<game::Main>(*app));
         run(300);
     }

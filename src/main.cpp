@@ -13,6 +13,7 @@
 #include "app/HarnessCommands.h"
 #include "app/RosterSheet.h"
 #include "app/Screens.h"
+#include "app/Services.h"
 #include "engine/App.h"
 #include "engine/ArtLibrary.h"
 #include "engine/Clock.h"
@@ -185,6 +186,7 @@ int main(int argc, char** argv) {
     }
 
     app::registerScreens();
+    app::registerServices();
     auto entry = std::make_shared<game::Main>(app);
     app.stage().addChild(entry);
     app.frame(true);

@@ -13,6 +13,7 @@
 #include "game/shell/Main.h"
 #include "game/shell/ScreenRegistry.h"
 #include "game/shell/Tessal.h"
+#include "game/tournament/TPlayer.h"
 
 #include "TestSupport.h"
 

@@ -5,7 +5,6 @@
 
 #include "engine/ArtLibrary.h"
 #include "game/levels/InputManager.h"
-#include "game/screens/PreLoader.h"
 #include "game/skins/SkinManager.h"
 
 namespace game {

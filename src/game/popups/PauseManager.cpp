@@ -11,8 +11,8 @@
 #include "game/presentation/Music.h"
 #include "game/presentation/SFX.h"
 #include "game/presentation/Voice.h"
-#include "game/screens/Menu.h"
 #include "game/shell/Game.h"
+#include "game/shell/Screen.h"
 #include "game/shell/StringManager.h"
 #include "game/shell/Utils.h"
 
@@ -351,7 +351,7 @@ void PauseManager::refreshLanguage() {
 void PauseManager::onLanguage() {
     std::string code = nextLanguage(Game::LANGUAGE);
     StringManager::getInstance().changeLanguage(code);
-    if (auto* menu = dynamic_cast<Menu*>(target_.get())) menu->updateLanguague();
+    if (auto* screen = dynamic_cast<Screen*>(target_.get())) screen->updateLanguague();
     refreshLanguage();
 }
 

@@ -30,7 +30,7 @@ public:
     void onBackButton() override {}
 
     // Rebuilds the option list in the current language and shows its first entry.
-    virtual void updateLanguague();
+    void updateLanguague() override;
     void checkLockedButton(const std::string& entry, const std::string& lockedEntry, int needed);
 
     void moveCarousel(bool right);

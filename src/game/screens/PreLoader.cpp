@@ -6,15 +6,6 @@
 
 namespace game {
 
-void dressRigSide(eng::Container& rig, const std::string& side, const Skin& skin) {
-    auto thumb = rig.get<eng::Container>("dedo" + side);
-    if (!thumb) return;
-    if (auto costume = thumb->get<eng::MovieClip>("sombrero")) costume->gotoAndStop(skin.frame);
-    if (auto finger = thumb->get<eng::MovieClip>("dedo")) finger->gotoAndStop(skin.handFrame);
-    if (auto arm = rig.get<eng::MovieClip>("brazo" + side)) arm->gotoAndStop(skin.handFrame);
-    if (auto cable = thumb->getDescendant("cable")) cable->setVisible(false);
-}
-
 PreLoader::PreLoader(const nlohmann::json& params) : Screen(params) {
     _asset = eng::ArtLibrary::instance().createClip("LoaderMC");
     if (!_asset) _asset = std::make_shared<eng::MovieClip>();

@@ -19,8 +19,4 @@ public:
     SkinPtr skin1, skin2;
 };
 
-// Dresses one thumb of a two-thumb rig ("Izq" or "Der") in a character's costume
-// and hand colour, with the computer player's cable hidden.
-void dressRigSide(eng::Container& rig, const std::string& side, const Skin& skin);
-
 }  // namespace game

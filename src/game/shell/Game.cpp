@@ -7,18 +7,11 @@
 #include "engine/Device.h"
 #include "engine/Stage.h"
 #include "engine/Tween.h"
-#include "game/presentation/Efecto.h"
-#include "game/presentation/Music.h"
-#include "game/presentation/SFX.h"
-#include "game/progress/Estadisticas.h"
-#include "game/services/AdManager.h"
-#include "game/services/Analytics.h"
-#include "game/services/ServiceOverlay.h"
 #include "game/shell/FrameScripts.h"
+#include "game/shell/Hooks.h"
 #include "game/shell/ScreenRegistry.h"
 #include "game/shell/StringManager.h"
 #include "game/shell/Tessal.h"
-#include "game/skins/SkinManager.h"
 
 namespace game {
 
@@ -56,14 +49,9 @@ void Game::start() {
     eng::Device::setInteractiveFullScreen();
     Tessal::getInstance().setFullScreen(*this);
     Tessal::getInstance().setStoreName("wrendle");
-    Analytics::getInstance().openLog(Tessal::dataDir());
-    AdManager::getInstance().init();
-    SFX::setStage(*stage);
-    Music::init();
-    Estadisticas::init();
+    Hooks::get().rootStarting(*stage);
     chooseLanguage();
-    PLAYER_L = std::make_shared<TPlayer>(SkinManager::getInstance().getSkinById(0));
-    PLAYER_R = std::make_shared<TPlayer>(SkinManager::getInstance().getSkinById(1));
+    Hooks::get().createPlayers();
     goToScreen("PreLoader");
     adjustScaleAndCenter();
     keySub_ = stage->keys.connect([this](eng::KeyEvent& k) {
@@ -141,11 +129,9 @@ void Game::changeScreen(const std::string& screenClass, const nlohmann::json& pa
     _currentScreen = screen;
     addChild(screen);
     screen->init();
-    Analytics::getInstance().trackScreen(screen->analyticsName());
     screen->setScale(1.2);
     eng::Tween::to(screen, 0.3, {{"scaleX", 1}, {"scaleY", 1}});
-    if (screenClass != "PreLoader")
-        Efecto::fadeOut(std::static_pointer_cast<eng::Container>(shared_from_this()), 1);
+    Hooks::get().screenShown(*this, *screen, screenClass);
 }
 
 void Game::onFrame() {
@@ -153,14 +139,14 @@ void Game::onFrame() {
         auto keep = _currentScreen;
         keep->update();
     }
-    Efecto::update();
+    Hooks::get().frame();
     // After the screen's update, which may have asked for a change itself.
     if (transitionRunning()) watchTransition();
 }
 
 void Game::onBackKey() {
     // An ad, notice or games-service view over the screen takes the key first.
-    if (ServiceOverlay::backKey()) return;
+    if (Hooks::get().backKey()) return;
     if (_currentScreen) _currentScreen->onBackButton();
 }
 

@@ -8,9 +8,10 @@
 #include "engine/Container.h"
 #include "engine/MovieClip.h"
 #include "game/shell/Screen.h"
-#include "game/tournament/TPlayer.h"
 
 namespace game {
+
+struct TPlayer;
 
 // The root: class-wide settings and the screen manager.
 class Game : public eng::Container {

@@ -1,14 +1,12 @@
 #include "game/shell/Main.h"
 
 #include "engine/Audio.h"
-#include "game/progress/Notifications.h"
-#include "game/services/Social.h"
+#include "game/shell/Hooks.h"
 #include "game/shell/Tessal.h"
 
 namespace game {
 
 Main::Main(eng::App& app) {
-    Social::getInstance().setRenderer(app.renderer());
     // All sound is silent while the game is in the background.
     deactivateSub_ = app.deactivated.connect([this] {
         eng::Audio::setMasterVolume(0);
@@ -18,8 +16,8 @@ Main::Main(eng::App& app) {
         eng::Audio::setMasterVolume(1);
         if (_game) _game->activated.emit();
     });
-    // Created before the root, so that a notification that started the game is heard.
-    Notifications::getInstance();
+    // Before the root, so that a notification that started the game is heard.
+    Hooks::get().entryBuilt(app);
     addedSub_ = on(eng::EventType::Added, [this](eng::Event& e) {
         if (e.target != this || _game) return;
         Tessal::getInstance().createGPS();

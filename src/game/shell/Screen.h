@@ -24,6 +24,9 @@ public:
     virtual void update() {}
     virtual void destroy() {}
     virtual void onBackButton();
+    // The language has changed under the screen (the options popup): it shows its
+    // texts anew. Default: nothing.
+    virtual void updateLanguague() {}
 
     void goToScreen(const std::string& screenClass, nlohmann::json params = nullptr);
     const nlohmann::json& params() const { return params_; }

@@ -9,8 +9,8 @@
 #include "engine/Events.h"
 #include "engine/LocalGamesService.h"
 #include "engine/Settings.h"
-#include "game/services/GamesServiceView.h"
 #include "game/shell/Game.h"
+#include "game/shell/Hooks.h"
 
 namespace game {
 
@@ -110,10 +110,7 @@ void Tessal::createGPS() {
     o.signInSucceeds = mode == "succeed";
     o.signInDelayMs = eng::Settings::integer("gamesSignInDelayMs", 800);
     for (int pen = 1; pen <= 5; ++pen) o.lowerIsBetter.insert(eng::Settings::text("leaderboardPen" + std::to_string(pen)));
-    eng::LocalGamesService::Views views;
-    views.achievements = [](eng::LocalGamesService& s) { GamesServiceView::showAchievements(s); };
-    views.leaderboard = [](eng::LocalGamesService& s, const std::string& id) { GamesServiceView::showLeaderboard(s, id); };
-    gps_ = std::make_shared<eng::LocalGamesService>(std::move(o), std::move(views));
+    gps_ = std::make_shared<eng::LocalGamesService>(std::move(o), Hooks::get().gamesServiceViews());
 }
 
 void Tessal::singIn(std::function<void()> callback) {

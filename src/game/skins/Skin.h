@@ -3,6 +3,10 @@
 #include <memory>
 #include <string>
 
+namespace eng {
+class Container;
+}
+
 namespace game {
 
 // One character of the roster.
@@ -19,5 +23,9 @@ struct Skin {
 };
 
 using SkinPtr = std::shared_ptr<Skin>;
+
+// Dresses one thumb of a two-thumb rig ("Izq" or "Der") in a character's costume
+// and hand colour, with the computer player's cable hidden.
+void dressRigSide(eng::Container& rig, const std::string& side, const Skin& skin);
 
 }  // namespace game
