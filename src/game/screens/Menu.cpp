@@ -147,8 +147,8 @@ void Menu::moveCarousel(bool right) {
     _current = (_current + (right ? 1 : n - 1)) % n;
     checkConditions();
     showEntry();
-    Efecto::jump(_asset->getDescendant("mainButton"), 1.11);
-    Efecto::jump(_asset->getDescendant(right ? "mainRight" : "mainLeft"), 1.38);
+    Efecto::jumpRememberScale(_asset->getDescendant("mainButton"));
+    Efecto::jumpRememberScale(_asset->getDescendant(right ? "mainRight" : "mainLeft"));
 }
 
 void Menu::checkConditions() {
