@@ -192,6 +192,84 @@ Raster rasterShape(const ShapeData& data, double scale) {
     return r;
 }
 
+namespace {
+
+// A text laid out in its box, in raster pixels: the layout and where it is drawn from.
+struct BoxedText {
+    PangoLayout* layout = nullptr;
+    double ox = 0, oy = 0;
+    PangoRectangle ink{};  // of the layout, before the offset
+};
+
+PangoAlignment alignmentOf(const TextStyle& style) {
+    return style.align == "left" ? PANGO_ALIGN_LEFT : style.align == "right" ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_CENTER;
+}
+
+// Lays the text out in the field's box, which it never leaves: a single line too large
+// for the box is drawn smaller, a multi-line text wraps at the box's width and is drawn
+// smaller while its lines overflow the box's height. `pad` is the outline's reach
+// beyond the glyphs, which stays in the box too.
+BoxedText layOutInBox(cairo_t* cr, const TextStyle& style, const std::string& text, double scale, double pad) {
+    BoxedText t;
+    t.layout = pango_cairo_create_layout(cr);
+    PangoLayout* layout = t.layout;
+    cairo_font_options_t* opts = cairo_font_options_create();
+    // Unhinted outlines keep the text the same shape at every raster scale.
+    cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(pango_layout_get_context(layout), opts);
+    cairo_font_options_destroy(opts);
+    pango_layout_context_changed(layout);
+
+    const double boxW = style.width * scale, boxH = style.height * scale;
+    const double roomW = std::max(1.0, boxW - 2 * pad), roomH = std::max(1.0, boxH - 2 * pad);
+    const PangoAlignment align = alignmentOf(style);
+    if (style.multiline) {
+        pango_layout_set_width(layout, static_cast<int>(roomW * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_alignment(layout, align);
+    } else {
+        pango_layout_set_single_paragraph_mode(layout, TRUE);
+    }
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+
+    PangoRectangle logical;
+    double px = std::max(1.0, style.size * scale);
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        PangoFontDescription* font = pango_font_description_from_string("Sans");
+        pango_font_description_set_family(font, familyList(style.font).c_str());
+        pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_absolute_size(font, px * PANGO_SCALE);
+        pango_layout_set_font_description(layout, font);
+        pango_font_description_free(font);
+        pango_layout_get_extents(layout, &t.ink, &logical);
+        const double over = std::max(t.ink.width / (roomW * PANGO_SCALE), t.ink.height / (roomH * PANGO_SCALE));
+        if (over <= 1 || px <= 1) break;
+        // A wrapped text's height goes with the square of its size.
+        px = std::max(1.0, px / (style.multiline ? std::sqrt(over) : over) * 0.98);
+    }
+
+    auto units = [](int v) { return static_cast<double>(v) / PANGO_SCALE; };
+    if (!style.multiline) {
+        const double lx = units(logical.x), lw = units(logical.width);
+        t.ox = align == PANGO_ALIGN_LEFT ? -lx : align == PANGO_ALIGN_RIGHT ? boxW - lw - lx : (boxW - lw) / 2 - lx;
+    } else {
+        t.ox = pad;
+    }
+    t.oy = (boxH - units(logical.height)) / 2 - units(logical.y);
+    // Side bearings and the outline may still reach past the box: move the ink in.
+    auto keepIn = [](double& offset, double inkStart, double inkSize, double box, double margin) {
+        if (offset + inkStart + inkSize > box - margin) offset = box - margin - inkStart - inkSize;
+        if (offset + inkStart < margin) offset = margin - inkStart;
+    };
+    if (t.ink.width > 0) keepIn(t.ox, units(t.ink.x), units(t.ink.width), boxW, pad);
+    if (t.ink.height > 0) keepIn(t.oy, units(t.ink.y), units(t.ink.height), boxH, pad);
+    return t;
+}
+
+}  // namespace
+
 Raster rasterText(const TextStyle& style, const std::string& text, double scale, bool cursor) {
     Raster r;
     bool box = style.background.has_value() || style.border.has_value();
@@ -216,47 +294,9 @@ Raster rasterText(const TextStyle& style, const std::string& text, double scale,
     }
     // Lay out in raster pixels so that glyph outlines are made at the drawn size.
     cairo_scale(cr, 1 / scale, 1 / scale);
-
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    cairo_font_options_t* opts = cairo_font_options_create();
-    // Unhinted outlines keep the text the same shape at every raster scale.
-    cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(pango_layout_get_context(layout), opts);
-    cairo_font_options_destroy(opts);
-    pango_layout_context_changed(layout);
-
-    PangoFontDescription* font = pango_font_description_from_string("Sans");
-    pango_font_description_set_family(font, familyList(style.font).c_str());
-    pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_absolute_size(font, std::max(1.0, style.size * scale) * PANGO_SCALE);
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
-
-    double boxW = style.width * scale, boxH = style.height * scale;
-    PangoAlignment align = style.align == "left"    ? PANGO_ALIGN_LEFT
-                           : style.align == "right" ? PANGO_ALIGN_RIGHT
-                                                    : PANGO_ALIGN_CENTER;
-    if (style.multiline) {
-        pango_layout_set_width(layout, static_cast<int>(boxW * PANGO_SCALE));
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-        pango_layout_set_alignment(layout, align);
-    } else {
-        pango_layout_set_single_paragraph_mode(layout, TRUE);
-    }
-    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
-
-    PangoRectangle ink, logical;
-    pango_layout_get_extents(layout, &ink, &logical);
-    double lw = static_cast<double>(logical.width) / PANGO_SCALE;
-    double lh = static_cast<double>(logical.height) / PANGO_SCALE;
-    double ox = 0;
-    if (!style.multiline) {
-        double lx = static_cast<double>(logical.x) / PANGO_SCALE;
-        ox = align == PANGO_ALIGN_LEFT ? -lx : align == PANGO_ALIGN_RIGHT ? boxW - lw - lx : (boxW - lw) / 2 - lx;
-    }
-    double oy = (boxH - lh) / 2 - static_cast<double>(logical.y) / PANGO_SCALE;
+    BoxedText t = layOutInBox(cr, style, text, scale, pad * scale);
+    PangoLayout* layout = t.layout;
+    const double ox = t.ox, oy = t.oy;
 
     if (outline) {
         cairo_move_to(cr, ox, oy);
@@ -294,6 +334,21 @@ Raster rasterText(const TextStyle& style, const std::string& text, double scale,
     g_object_unref(layout);
     endRaster(r, cr, surface);
     return r;
+}
+
+Rect textInk(const TextStyle& style, const std::string& text, double scale) {
+    if (text.empty() || !(scale > 0) || style.width <= 0 || style.height <= 0) return {};
+    const double pad = style.outline.has_value() && style.outlineWidth > 0 ? style.outlineWidth / 2 : 0;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    BoxedText t = layOutInBox(cr, style, text, scale, pad * scale);
+    g_object_unref(t.layout);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    if (t.ink.width <= 0 || t.ink.height <= 0) return {};
+    auto units = [scale](double v) { return v / PANGO_SCALE / scale; };
+    return {t.ox / scale + units(t.ink.x) - pad, t.oy / scale + units(t.ink.y) - pad,
+            units(t.ink.width) + 2 * pad, units(t.ink.height) + 2 * pad};
 }
 
 Raster rasterTextField(const TextField& field, double scale) {

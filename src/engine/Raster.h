@@ -49,10 +49,15 @@ bool hasStroke(const PathData& path);
 // for the anti-aliased edge).
 Raster rasterShape(const ShapeData& data, double scale);
 
-// Rasterises text in a box of `style.width` x `style.height` local units. The outline
-// width is the stroke's line width, as for shape strokes: the fill covers its inner half.
+// Rasterises text in a box of `style.width` x `style.height` local units, which its ink
+// never leaves: a single line too large for the box is drawn smaller, a multi-line
+// text wraps and is drawn smaller while it overflows. The outline width is the
+// stroke's line width, as for shape strokes: the fill covers its inner half.
 // `cursor` draws the caret of a focused editable field after the text.
 Raster rasterText(const TextStyle& style, const std::string& text, double scale, bool cursor);
+// Where the ink of a text drawn by rasterText lies, outline included, in local units
+// of the field's box (empty for no ink).
+Rect textInk(const TextStyle& style, const std::string& text, double scale);
 // A text field as it shows now (with the caret when it has the stage's focus).
 Raster rasterTextField(const TextField& field, double scale);
 

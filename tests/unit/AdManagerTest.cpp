@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,13 +8,16 @@
 #include "engine/ArtLibrary.h"
 #include "engine/LocalInterstitial.h"
 #include "engine/LocalRewardedVideo.h"
+#include "engine/Settings.h"
 #include "engine/Stage.h"
+#include "engine/TextField.h"
 #include "engine/Timer.h"
 #include "game/services/AdManager.h"
 #include "game/services/Analytics.h"
 #include "game/services/HouseAd.h"
 #include "game/services/HouseAdPlayer.h"
 #include "game/services/ServiceOverlay.h"
+#include "game/shell/StringManager.h"
 
 #include "TestSupport.h"
 
@@ -146,7 +150,7 @@ protected:
     void SetUp() override {
         root->setName("root");
         stage->addChild(root);
-        auto player = std::make_shared<game::HouseAdPlayer>();
+        auto player = std::make_shared<game::HouseAdPlayer>("AD_HINT");
         ads().setNetworks(std::make_shared<eng::LocalRewardedVideo>(true, player),
                           std::make_shared<eng::LocalInterstitial>(false, player));
     }
@@ -195,6 +199,34 @@ TEST_F(HouseAdTest, ClosedEarlyByTheBackKeyOrTheButtonItPaysNothing) {
         EXPECT_EQ(rewards, 0);
         EXPECT_TRUE(actions().empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The networks as start-up sets them up: the rewarded video's hint asks the player to
+// watch to the end, the interstitial's (which pays however it is closed) does not.
+TEST_F(HouseAdTest, EachNetworksAdSaysHowItPays) {
+    std::string err;
+    for (bool video : {true, false}) {
+        SCOPED_TRACE(video ? "rewarded video" : "interstitial fall-back");
+        testsupport::TempDir dir{"ads_settings"};
+        const std::string file = dir.path() + "/settings.json";
+        std::ofstream(file) << nlohmann::json{{"adVideoAvailable", video}}.dump();
+        ASSERT_TRUE(eng::Settings::load(std::string(WRENDLE_ASSETS) + "/settings.json", file, err)) << err;
+        ads().init();
+        request();
+        auto* ad = game::HouseAd::showing();
+        ASSERT_NE(ad, nullptr);
+        auto hint = ad->get<eng::TextField>("hint");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->getText(),
+                  game::StringManager::getInstance().getString(video ? "AD_HINT" : "AD_HINT_INTERSTITIAL"));
+        ad->finish(false);
+        testsupport::runFrames<eng::Timer>(60);
+    }
+    eng::Settings::resetForTests();
 }
 
 }  // namespace

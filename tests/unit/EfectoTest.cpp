@@ -289,6 +289,22 @@ TEST_F(EfectoTest, JumpRememberScaleAlwaysSettlesAtTheFirstSeenScale) {
     EXPECT_EQ(obj->getScaleY(), 0.8);
 }
 
+TEST_F(EfectoTest, TheRestScaleIsTheOneBeforeAnyPopEvenMidHide) {
+    obj->setScaleX(-0.7);
+    obj->setScaleY(0.7);
+    Efecto::hide(obj);
+    frames(3);  // shrinking
+    eng::Point rest = Efecto::restScale(obj);
+    EXPECT_EQ(rest.x, -0.7);
+    EXPECT_EQ(rest.y, 0.7);
+    Efecto::show(obj, rest.x, rest.y);
+    frames(2);
+    Efecto::jumpRememberScale(obj);  // still growing, mirrored
+    settle(0.6);
+    EXPECT_EQ(obj->getScaleX(), -0.7);
+    EXPECT_EQ(obj->getScaleY(), 0.7);
+}
+
 TEST_F(EfectoTest, TintFlashesColourOffsetsToWhiteAndBack) {
     obj->colorTransform().ao = 7;
     obj->colorTransform().rm = 0.5;

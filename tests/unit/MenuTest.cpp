@@ -108,7 +108,7 @@ TEST_F(MenuTest, LockedLookOfTheTournamentAndThePenChallenge) {
     };
     const Case cases[] = {
         {5, "TOURNAMENT", 2, "Unlock 3 more thumbs"},
-        {5, "PEN_CHALLENGE", 2, "Unlock 1 more thumbs"},
+        {5, "PEN_CHALLENGE", 2, "Unlock 1 more thumb"},
         {6, "PEN_CHALLENGE", 1, nullptr},
         {6, "TOURNAMENT", 2, "Unlock 2 more thumbs"},
     };

@@ -13,7 +13,7 @@ public:
     explicit OnlineLevel(nlohmann::json params = nullptr) : Level(std::move(params)) {}
 
     std::string className() const override { return "OnlineLevel"; }
-    std::string analyticsName() const override { return "OnlineLevel"; }
+    std::string analyticsName() const override { return "levels::OnlineLevel"; }
     bool isOnline() const override { return true; }
 
     // Binds each round's exchange to the client before it starts.

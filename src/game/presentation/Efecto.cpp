@@ -167,18 +167,24 @@ void Efecto::jump(const eng::DisplayObjectPtr& target, double restScale, double 
 
 void Efecto::jumpRememberScale(const eng::DisplayObjectPtr& target, double duration) {
     if (!target) return;
+    eng::Point rest = restScale(target);
+    popTo(target, rest.x, rest.y, duration);
+}
+
+eng::Point Efecto::restScale(const eng::DisplayObjectPtr& target) {
+    if (!target) return {1, 1};
     auto& mem = target->userData();
     if (!mem.contains(REST_X)) {
         mem[REST_X] = target->getScaleX();
         mem[REST_Y] = target->getScaleY();
     }
-    popTo(target, mem[REST_X], mem[REST_Y], duration);
+    return {mem[REST_X], mem[REST_Y]};
 }
 
 void Efecto::popTo(const eng::DisplayObjectPtr& target, double restX, double restY, double duration) {
-    // A mirrored target (negative horizontal scale) pops and rests mirrored.
-    const double sign = target->getScaleX() < 0 ? -1 : 1;
-    restX = sign * std::abs(restX);
+    // A mirrored target (negative horizontal scale) pops and rests mirrored; a
+    // remembered rest carries its own sign.
+    if (restX > 0 && target->getScaleX() < 0) restX = -restX;
     // A rest scale of 0 has no stretch to speak of; it only settles.
     if (restX != 0) target->setScaleX(target->getScaleX() * 1.1 / std::abs(restX));
     if (restY != 0) target->setScaleY(target->getScaleY() * 1.5 / restY);
@@ -200,6 +206,7 @@ void Efecto::scaleTween(const eng::DisplayObjectPtr& target, double toX, double 
 
 void Efecto::hide(const eng::DisplayObjectPtr& target) {
     if (!target) return;
+    restScale(target);
     std::weak_ptr<eng::DisplayObject> weak = target;
     scaleTween(target, 0, 0, 0.25, [weak] {
         if (auto t = weak.lock()) t->setVisible(false);

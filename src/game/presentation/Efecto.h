@@ -52,8 +52,14 @@ public:
 
     // Stretch pops that wobble back to a rest scale.
     static void jump(const eng::DisplayObjectPtr& target, double restScale = 1, double duration = 0.6);
+    // Settles at restScale(target).
     static void jumpRememberScale(const eng::DisplayObjectPtr& target, double duration = 0.6);
 
+    // The scales a target rests at: the ones it had when a pop, show or hide first met
+    // it, kept on the target, so that a pop caught mid-effect never becomes the rest.
+    static eng::Point restScale(const eng::DisplayObjectPtr& target);
+
+    // Remembers the target's rest scale first, for a later show.
     static void hide(const eng::DisplayObjectPtr& target);
     // scaleY 0 means the same as scaleX.
     static void show(const eng::DisplayObjectPtr& target, double scaleX = 1, double scaleY = 0);

@@ -18,7 +18,6 @@ namespace game {
 namespace {
 
 // The rest scales of the art's buttons, which the show pop returns to.
-constexpr double ADD_SCALE = 1, REMOVE_SCALE = 1;
 
 // The portrait alone is whitened, so that the slot's name stays readable.
 void whiten(const eng::MovieClipPtr& slot, bool on) {
@@ -145,14 +144,15 @@ void CreateTournament::updateSelection(int k) {
 
 void CreateTournament::updateButtons() {
     int e = emptySlots();
-    auto flip = [](bool& shown, bool want, const eng::DisplayObjectPtr& bt, double scale) {
+    auto flip = [](bool& shown, bool want, const eng::DisplayObjectPtr& bt) {
         if (shown == want || !bt) return;
         shown = want;
-        if (want) Efecto::show(bt, scale);
+        eng::Point rest = Efecto::restScale(bt);
+        if (want) Efecto::show(bt, rest.x, rest.y);
         else Efecto::hide(bt);
     };
-    flip(addShown, e != 0, _asset->getDescendant("addOther"), ADD_SCALE);
-    flip(removeShown, e != SLOTS - 1, _asset->getDescendant("removeBT"), REMOVE_SCALE);
+    flip(addShown, e != 0, _asset->getDescendant("addOther"));
+    flip(removeShown, e != SLOTS - 1, _asset->getDescendant("removeBT"));
 }
 
 void CreateTournament::stepGroup() {
@@ -194,7 +194,7 @@ void CreateTournament::nextSkin(bool forward) {
                            : SkinManager::getPreviousFromSet(player->skin, skinSet);
     updateSkin();
     if (auto arrow = _asset->getDescendant(forward ? "preview.dedoLeftNext" : "preview.dedoLeftPrev"))
-        Efecto::jump(arrow, 1.14);
+        Efecto::jumpRememberScale(arrow);
     Portrait::stopAll(_playersInfos[static_cast<size_t>(_selected)]);
 }
 
@@ -203,7 +203,7 @@ void CreateTournament::toggleAI() {
     if (!player) return;
     player->ai = !player->ai;
     if (auto toggle = _asset->get<eng::MovieClip>("preview.toggleAI")) {
-        Efecto::jump(toggle, 0.72);
+        Efecto::jumpRememberScale(toggle);
         toggle->gotoAndStop(player->ai ? 2 : 1);
     }
     for (const auto& wire : {_asset->getDescendant("preview.thumb.cable"),

@@ -102,8 +102,13 @@ void Gallery::nextGroup() {
     currentSkin = thumbs.empty() ? nullptr : thumbs.front().skin;
     xTo = NO_TARGET;
     setText(_asset, "groupBT.label", roster.getGroupName(skinGroup));
-    Efecto::jump(strip, strip->getScaleX());
-    if (auto bt = _asset->getDescendant("groupBT")) Efecto::jump(bt, bt->getScaleX());
+    Efecto::jumpRememberScale(strip);
+    Efecto::jumpRememberScale(_asset->getDescendant("groupBT"));
+}
+
+double Gallery::thumbScale(const eng::DisplayObject& clip) const {
+    double d = std::abs(clip.getX() - std::abs(strip->getX()));
+    return std::clamp((300 - d) / (300 / 1.8), 1.0, 1.8);
 }
 
 void Gallery::rebuildStrip() {
@@ -208,10 +213,7 @@ void Gallery::update() {
         }
     }
     strip->setX(x);
-    for (auto& t : thumbs) {
-        double d = std::abs(t.clip->getX() - std::abs(x));
-        t.clip->setScale(std::clamp((300 - d) / (300 / 1.8), 1.0, 1.8));
-    }
+    for (auto& t : thumbs) t.clip->setScale(thumbScale(*t.clip));
     if (thumbs.empty()) return;
     size_t centred = static_cast<size_t>(std::min(std::max(-std::round(x / sepX), 0.0), n - 1));
     if (thumbs[centred].skin != currentSkin) {
@@ -228,7 +230,10 @@ void Gallery::updateButtons() {
     if (locked == unlockShown) return;
     unlockShown = locked;
     auto bt = _asset->getDescendant("unlockBT");
-    if (locked) Efecto::show(bt);
+    if (locked) {
+        eng::Point rest = Efecto::restScale(bt);
+        Efecto::show(bt, rest.x, rest.y);
+    }
     else Efecto::hide(bt);
 }
 
@@ -243,7 +248,7 @@ void Gallery::unlock() {
     auto it = std::find_if(thumbs.begin(), thumbs.end(), [&](const Thumb& t) { return t.skin == currentSkin; });
     if (it != thumbs.end()) {
         dress(*it);
-        Efecto::jump(it->clip, it->clip->getScaleX());
+        Efecto::jump(it->clip, thumbScale(*it->clip));
     }
     showGlow();
     SFX::playSound("SFX_trompetas");

@@ -64,6 +64,8 @@ private:
     void dress(const Thumb& t);
     void showGlow();
     void updateButtons();
+    // A thumbnail grows as it nears the centre: its scale where it stands on the strip.
+    double thumbScale(const eng::DisplayObject& clip) const;
     double localX(eng::Point stagePoint) const;
 
     int dragId_ = -1;

@@ -147,8 +147,8 @@ void Menu::moveCarousel(bool right) {
     _current = (_current + (right ? 1 : n - 1)) % n;
     checkConditions();
     showEntry();
-    Efecto::jump(_asset->getDescendant("mainButton"), 1.11);
-    Efecto::jump(_asset->getDescendant(right ? "mainRight" : "mainLeft"), 1.38);
+    Efecto::jumpRememberScale(_asset->getDescendant("mainButton"));
+    Efecto::jumpRememberScale(_asset->getDescendant(right ? "mainRight" : "mainLeft"));
 }
 
 void Menu::checkConditions() {
@@ -167,8 +167,11 @@ void Menu::checkLockedButton(const std::string& entry, const std::string& locked
     auto button = _asset->get<eng::MovieClip>("mainButton");
     if (!button) return;
     button->gotoAndStop(2);
+    auto& strings = StringManager::getInstance();
+    const int missing = needed - unlocked;
     if (auto label2 = button->get<eng::TextField>("label2"))
-        label2->setText(replaceValue(StringManager::getInstance().getString("UNLOCK_MORE"), needed - unlocked));
+        label2->setText(missing == 1 ? strings.getString("UNLOCK_ONE_MORE")
+                                     : replaceValue(strings.getString("UNLOCK_MORE"), missing));
 }
 
 void Menu::showEntry() {

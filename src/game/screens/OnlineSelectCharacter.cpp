@@ -94,7 +94,7 @@ void OnlineSelectCharacter::nextGroup() {
 void OnlineSelectCharacter::nextSkin(bool forward) {
     if (set.empty()) return;
     skin = forward ? SkinManager::getNextFromSet(skin, set) : SkinManager::getPreviousFromSet(skin, set);
-    if (auto bt = _asset->getDescendant(forward ? "btNext" : "btPrev")) Efecto::jump(bt, 1.14);
+    if (auto bt = _asset->getDescendant(forward ? "btNext" : "btPrev")) Efecto::jumpRememberScale(bt);
     showSkin();
 }
 
@@ -102,7 +102,7 @@ void OnlineSelectCharacter::showSkin() {
     auto preview = _asset->get<eng::MovieClip>("preview");
     if (!preview || !skin) return;
     Portrait::dress(preview, "", *skin, false);
-    if (auto costume = preview->getDescendant("sombrero")) Efecto::jump(costume, 1);
+    if (auto costume = preview->getDescendant("sombrero")) Efecto::jumpRememberScale(costume);
 }
 
 void OnlineSelectCharacter::start() {

@@ -76,11 +76,9 @@ void StatsScreen::onShare() {
     // Hidden first, so that it stays out of the picture.
     if (share) share->setVisible(false);
     std::weak_ptr<eng::DisplayObject> button = share;
-    Social::getInstance().shareScreenshot(*this, "",
-                                          StringManager::withStoreLink(StringManager::getInstance().getString("SHARE_STATS")),
-                                          [button] {
-                                              if (auto b = button.lock()) b->setVisible(true);
-                                          });
+    Social::getInstance().shareScreenshot(*this, "", StringManager::getInstance().getString("SHARE_STATS"), [button] {
+        if (auto b = button.lock()) b->setVisible(true);
+    });
 }
 
 void StatsScreen::onHome() { goToScreen("Menu"); }

@@ -17,15 +17,14 @@
 namespace game {
 
 namespace {
-// The thumbs of the rig rest at the rig's own scale; a person's pick bounces back to it.
-constexpr double THUMB_REST = 1;
-
 void setHidden(const eng::DisplayObjectPtr& o) {
     if (o && o->isVisible()) Efecto::hide(o);
 }
 
-void setShown(const eng::DisplayObjectPtr& o, double scale) {
-    if (o && !o->isVisible()) Efecto::show(o, scale);
+void setShown(const eng::DisplayObjectPtr& o) {
+    if (!o || o->isVisible()) return;
+    eng::Point rest = Efecto::restScale(o);
+    Efecto::show(o, rest.x, rest.y);
 }
 
 void tintBlack(const eng::DisplayObjectPtr& o, bool black) {
@@ -166,7 +165,7 @@ void Versus::updateSkin(Side& side) {
         if (side.brazo) side.brazo->gotoAndStop(skin.handFrame);
     }
     if (auto costume = side.dedo->get<eng::MovieClip>("sombrero")) costume->gotoAndStop(skin.frame);
-    if (!ai) Efecto::jump(side.dedo, THUMB_REST);
+    if (!ai) Efecto::jumpRememberScale(side.dedo);
 }
 
 void Versus::updateButtons() {
@@ -179,14 +178,14 @@ void Versus::updateButtons() {
             if (s.toggleAi) s.toggleAi->gotoAndStop(2);
         } else {
             if (s.skinSet.size() > 1) {
-                setShown(s.next, 1.34);
-                setShown(s.prev, 1.34);
+                setShown(s.next);
+                setShown(s.prev);
             } else {
                 setHidden(s.next);
                 setHidden(s.prev);
             }
-            setShown(s.setGroup, 1.14);
-            setShown(s.confirm, 1);
+            setShown(s.setGroup);
+            setShown(s.confirm);
             if (s.toggleAi) s.toggleAi->gotoAndStop(1);
         }
     }
@@ -213,7 +212,7 @@ void Versus::onToggle(Side& side) {
     } else {
         side.tplayer->skin = SkinManager::getInstance().getRandomIncludeLocked();
     }
-    Efecto::jump(side.toggleAi, 1);
+    Efecto::jumpRememberScale(side.toggleAi);
     updateSkin(sides[0]);
     updateSkin(sides[1]);
     updateButtons();

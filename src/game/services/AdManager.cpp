@@ -28,10 +28,10 @@ AdManager& AdManager::getInstance() {
 }
 
 void AdManager::init() {
-    auto player = std::make_shared<HouseAdPlayer>();
-    setNetworks(std::make_shared<eng::LocalRewardedVideo>(eng::Settings::boolean("adVideoAvailable", true), player),
+    setNetworks(std::make_shared<eng::LocalRewardedVideo>(eng::Settings::boolean("adVideoAvailable", true),
+                                                          std::make_shared<HouseAdPlayer>("AD_HINT")),
                 std::make_shared<eng::LocalInterstitial>(eng::Settings::boolean("adInterstitialAvailable", true),
-                                                         player));
+                                                         std::make_shared<HouseAdPlayer>("AD_HINT_INTERSTITIAL")));
 }
 
 void AdManager::setNetworks(std::shared_ptr<eng::RewardedVideoNetwork> video,

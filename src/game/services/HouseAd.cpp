@@ -41,10 +41,10 @@ void label(const eng::MovieClipPtr& art, const std::string& part, const std::str
 
 }  // namespace
 
-std::shared_ptr<HouseAd> HouseAd::show(std::function<void(bool)> done) {
+std::shared_ptr<HouseAd> HouseAd::show(std::function<void(bool)> done, const std::string& hintId) {
     auto ad = std::make_shared<HouseAd>();
     int index = nextPromotion();
-    ad->build(index);
+    ad->build(index, hintId);
     if (!ad->open()) return nullptr;
     nextPromotion() = (index + 1) % PROMOTION_COUNT;
     ad->done_ = std::move(done);
@@ -60,7 +60,7 @@ std::shared_ptr<HouseAd> HouseAd::show(std::function<void(bool)> done) {
     return ad;
 }
 
-void HouseAd::build(int promotionIndex) {
+void HouseAd::build(int promotionIndex, const std::string& hintId) {
     const Promotion& p = PROMOTIONS[promotionIndex];
     promotion_ = p.label;
     left_ = std::max(1, eng::Settings::integer("adCountdownSeconds", 5));
@@ -81,7 +81,7 @@ void HouseAd::build(int promotionIndex) {
     label(art_, "title", p.title);
     label(art_, "tagline", p.tagline);
     label(art_, "adTag", "AD_TAG");
-    label(art_, "hint", "AD_HINT");
+    label(art_, "hint", hintId);
     showCount();
     if (auto close = art_->getDescendant("closeBT")) {
         std::weak_ptr<HouseAd> weak = std::static_pointer_cast<HouseAd>(shared_from_this());

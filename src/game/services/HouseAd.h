@@ -17,8 +17,10 @@ namespace game {
 class HouseAd : public ServiceOverlay {
 public:
     // Shows the next promotion in turn; `done` runs once with how the ad ended. Null
-    // (and `done` not run) when there is no stage to show it on.
-    static std::shared_ptr<HouseAd> show(std::function<void(bool completed)> done);
+    // (and `done` not run) when there is no stage to show it on. `hintId` names the
+    // string its hint line shows.
+    static std::shared_ptr<HouseAd> show(std::function<void(bool completed)> done,
+                                         const std::string& hintId = "AD_HINT");
     // The ad on screen, or null.
     static HouseAd* showing() { return topmostOf<HouseAd>(); }
 
@@ -34,7 +36,7 @@ protected:
     void onBack() override { finish(false); }
 
 private:
-    void build(int promotionIndex);
+    void build(int promotionIndex, const std::string& hintId);
     void showCount();
 
     std::function<void(bool)> done_;

@@ -6,6 +6,7 @@
 #include "engine/LocalShareSheet.h"
 #include "engine/Renderer.h"
 #include "game/services/ShareNotice.h"
+#include "game/shell/StringManager.h"
 #include "game/shell/Tessal.h"
 
 namespace game {
@@ -30,8 +31,10 @@ eng::Image Social::takeScreenshot(eng::DisplayObject& container) {
     return renderer_->drawToImage(container, m, SHOT_W, SHOT_H);
 }
 
-void Social::shareImage(const eng::Image& image, const std::string& subject, const std::string& message,
+void Social::shareImage(const eng::Image& image, const std::string& subjectText, const std::string& messageText,
                         Callback callback) {
+    const std::string subject = StringManager::withStoreLink(subjectText);
+    const std::string message = StringManager::withStoreLink(messageText);
     auto sheet = sheet_ ? sheet_ : std::make_shared<eng::LocalShareSheet>(Tessal::dataDir(), "wrendle");
     sheet->share(image, subject, message, [this, subject, message, callback](const eng::ShareOutcome& o) {
         shares_.push_back({o.saved, o.file, o.textFile, subject, message, o.error});

@@ -35,7 +35,8 @@ public:
 
     // 1368 x 769 pixels: the container drawn at scale 1.5 around the image centre.
     eng::Image takeScreenshot(eng::DisplayObject& container);
-    // Calls the callback once when the sheet closes, whatever the outcome.
+    // Fills the store link and hashtags into the texts; calls the callback once when
+    // the sheet closes, whatever the outcome.
     void shareImage(const eng::Image& image, const std::string& subject = "", const std::string& message = "",
                     Callback callback = nullptr);
     void shareScreenshot(eng::DisplayObject& container, const std::string& subject, const std::string& message,
