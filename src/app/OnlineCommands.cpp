@@ -67,6 +67,33 @@ void addOnlineCommands(eng::Harness& h) {
         realTimeFrames(h, ms, [&state] { return matchState() == state; });
         if (matchState() != state) h.fail("online-wait-state: the match runs " + matchState() + ", not " + state);
     });
+    // The same, until the client's status is the one given (as `dump online` names it).
+    h.addCommand("online-wait-status", [&h](const std::string& args) {
+        double ms;
+        std::string status;
+        if (!parseWait(args, ms, status) || status.empty())
+            h.malformed("online-wait-status takes milliseconds and a status");
+        auto now = [] { return std::string(game::Multiplayer::statusName(game::Multiplayer::getInstance().status())); };
+        realTimeFrames(h, ms, [&] { return now() == status; });
+        if (now() != status) h.fail("online-wait-status: the client is " + now() + ", not " + status);
+    });
+    // The same, until an update arrives whose state letter, as the service sends it, is
+    // the one given: what the other player does, seen as the game sees it.
+    h.addCommand("online-wait-letter", [&h](const std::string& args) {
+        double ms;
+        std::string letter;
+        if (!parseWait(args, ms, letter) || letter.empty())
+            h.malformed("online-wait-letter takes milliseconds and a state letter");
+        auto& client = game::Multiplayer::getInstance();
+        const unsigned long seen = client.updates();
+        auto now = [&client] {
+            const json& last = client.lastUpdate();
+            return last.is_array() ? last[0].get<std::string>() : std::string();
+        };
+        realTimeFrames(h, ms, [&] { return client.updates() != seen && now() == letter; });
+        if (client.updates() == seen || now() != letter)
+            h.fail("online-wait-letter: the last update shows " + now() + ", not " + letter);
+    });
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/ssl/context.hpp>
 
 #include "engine/NetLoop.h"
@@ -19,7 +20,6 @@ using tcp = asio::ip::tcp;
 namespace {
 
 constexpr int MAX_HOPS = 3;  // a room found on another node, and a little slack
-constexpr auto JOIN_TIMEOUT = std::chrono::seconds(10);
 
 constexpr std::string_view TLS_SCHEME = "wss://", PLAIN_SCHEME = "ws://";
 
@@ -72,53 +72,88 @@ bool splitAddress(const std::string& hostPort, std::string& host, std::string& p
     return true;
 }
 
-// What a join asks for, and whom it answers.
-struct JoinRequest {
-    std::string address, roomId, roomType, gameId, userId, secret;
+// What a join asks for, and whom it answers: one for the whole join, whichever node
+// it is asked of. Its outcome is told once.
+struct JoinRequest : NetClient::Pending {
+    std::string roomId, roomType, gameId, userId, secret;
     bool create = false;
     bool tls = false;  // kept when sent on to another node
-    int hops = 0;
     std::function<void(NetConnectionPtr)> success;
-    NetClient::Failure failure;
+    NetClient::Failure failure, refused;
+    bool done = false;
+    std::function<void()> stop;  // stops the attempt under way
+
+    void cancel() override {
+        if (done) return;
+        done = true;
+        if (stop) stop();
+    }
+    void fail(const std::string& why) {
+        if (done) return;
+        done = true;
+        if (failure) failure(why);
+    }
+    void refuse(const std::string& why) {
+        if (done) return;
+        done = true;
+        if (refused) refused(why);
+        else if (failure) failure(why);
+    }
+    void succeed(NetConnectionPtr c) {
+        done = true;
+        if (success) success(std::move(c));
+    }
 };
 
-// One attempt to join a room: resolve, connect, handshake, ask, read the answer.
-struct Join : JoinRequest, std::enable_shared_from_this<Join> {
+// One attempt to join a room at one node: resolve, connect, handshake, ask, read the
+// answer, all within the join's time limit.
+struct Join : std::enable_shared_from_this<Join> {
+    std::shared_ptr<JoinRequest> request;
+    std::string address;
+    int hops = 0;
     tcp::resolver resolver{NetLoop::io()};
+    asio::steady_timer deadline{NetLoop::io()};
     std::unique_ptr<NetConnection::Socket> socket;
-    std::string host, request;
-
-    // The same join, asked of another node.
-    std::shared_ptr<Join> again(const std::string& otherAddress) const {
-        auto next = std::make_shared<Join>();
-        static_cast<JoinRequest&>(*next) = *this;
-        next->address = otherAddress;
-        next->hops = hops + 1;
-        return next;
-    }
+    std::string host, bytes;
 
     void fail(const std::string& why) {
-        if (failure) failure(why);
+        deadline.cancel();
+        request->fail(why);
+    }
+
+    // Everything under way ends at once, its handlers called with an error.
+    void abort() {
+        deadline.cancel();
+        resolver.cancel();
+        if (socket) socket->tcp().close();
     }
 
     void start() {
         std::string hostPort = address, port, error;
         if (hostPort.starts_with(TLS_SCHEME)) {
-            tls = true;
+            request->tls = true;
             hostPort.erase(0, TLS_SCHEME.size());
         } else if (hostPort.starts_with(PLAIN_SCHEME)) {
             hostPort.erase(0, PLAIN_SCHEME.size());
         }
         if (!splitAddress(hostPort, host, port)) return fail("bad address " + address);
         std::shared_ptr<asio::ssl::context> context;
-        if (tls && !(context = clientTls(error))) return fail(error);
+        if (request->tls && !(context = clientTls(error))) return fail(error);
         socket = NetConnection::Socket::make(NetLoop::io(), std::move(context));
         auto self = shared_from_this();
+        std::weak_ptr<Join> weak = self;
+        request->stop = [weak] {
+            if (auto j = weak.lock()) j->abort();
+        };
+        deadline.expires_after(std::chrono::milliseconds(NetClient::JOIN_TIMEOUT_MS));
+        deadline.async_wait([self](beast::error_code ec) {
+            if (ec) return;
+            self->fail("timed out");
+            self->abort();
+        });
         resolver.async_resolve(host, port, [self](beast::error_code ec, tcp::resolver::results_type results) {
             if (ec) return self->fail(ec.message());
-            auto& stream = self->socket->tcp();
-            stream.expires_after(JOIN_TIMEOUT);
-            stream.async_connect(results, [self](beast::error_code ec2, const tcp::endpoint&) {
+            self->socket->tcp().async_connect(results, [self](beast::error_code ec2, const tcp::endpoint&) {
                 if (ec2) return self->fail(ec2.message());
                 // Presses are tiny and must not wait for earlier ones to be acknowledged.
                 beast::error_code ignored;
@@ -132,10 +167,9 @@ struct Join : JoinRequest, std::enable_shared_from_this<Join> {
         auto self = shared_from_this();
         socket->handshake(host, [self](beast::error_code ec) {
             if (ec) return self->fail(ec.message());
-            self->request =
-                NetMessage("join", {self->gameId, self->userId, self->secret, self->roomId, self->roomType, self->create})
-                    .encode();
-            self->socket->write(asio::buffer(self->request), [self](beast::error_code ec2, std::size_t) {
+            const JoinRequest& r = *self->request;
+            self->bytes = NetMessage("join", {r.gameId, r.userId, r.secret, r.roomId, r.roomType, r.create}).encode();
+            self->socket->write(asio::buffer(self->bytes), [self](beast::error_code ec2, std::size_t) {
                 if (ec2) return self->fail(ec2.message());
                 self->answer();
             });
@@ -146,25 +180,30 @@ struct Join : JoinRequest, std::enable_shared_from_this<Join> {
         auto self = shared_from_this();
         socket->read([self](beast::error_code ec, std::size_t) {
             if (ec) return self->fail(ec.message());
+            if (self->request->done) return;
+            self->deadline.cancel();
             auto data = self->socket->buffer.data();
             auto reply = NetMessage::decode({static_cast<const char*>(data.data()), data.size()});
             self->socket->buffer.consume(self->socket->buffer.size());
             if (!reply) return self->fail("malformed answer");
             if (reply->type() == "joined") {
-                // Open rooms stay open as long as both ends want.
-                self->socket->tcp().expires_never();
-                auto connection = std::make_shared<NetConnection>(std::move(self->socket), self->roomId);
+                auto connection = std::make_shared<NetConnection>(std::move(self->socket), self->request->roomId);
                 connection->start();
-                if (self->success) self->success(connection);
+                self->request->succeed(connection);
                 return;
             }
             if (reply->type() == "moved" && self->hops < MAX_HOPS) {
-                auto next = self->again(reply->getString(0));
+                auto next = std::make_shared<Join>();
+                next->request = self->request;
+                next->address = reply->getString(0);
+                next->hops = self->hops + 1;
                 self->socket->close([self](beast::error_code) {});
                 next->start();
                 return;
             }
-            self->fail(reply->type() == "refused" ? reply->getString(0) : "unexpected " + reply->type());
+            self->socket->close([self](beast::error_code) {});
+            if (reply->type() == "refused") return self->request->refuse(reply->getString(0));
+            self->fail("unexpected " + reply->type());
         });
     }
 };
@@ -198,21 +237,25 @@ void NetClient::connect(const std::string& gameId, const std::string& /*connecti
 
 void NetClient::setDevelopmentServer(const std::string& hostPort) { address_ = hostPort; }
 
-void NetClient::createJoinRoom(const std::string& roomId, const std::string& roomType, bool create,
-                               const StringMap& /*roomData*/, const StringMap& /*joinData*/,
-                               std::function<void(NetConnectionPtr)> success, Failure failure) {
+NetClient::PendingPtr NetClient::createJoinRoom(const std::string& roomId, const std::string& roomType, bool create,
+                                                const StringMap& /*roomData*/, const StringMap& /*joinData*/,
+                                                std::function<void(NetConnectionPtr)> success, Failure failure,
+                                                Failure refused) {
+    auto request = std::make_shared<JoinRequest>();
+    request->roomId = roomId;
+    request->roomType = roomType;
+    request->gameId = gameId_;
+    request->userId = userId_;
+    request->secret = secret_;
+    request->create = create;
+    request->success = std::move(success);
+    request->failure = std::move(failure);
+    request->refused = std::move(refused);
     auto join = std::make_shared<Join>();
+    join->request = request;
     join->address = address_;
-    join->hops = 0;
-    join->roomId = roomId;
-    join->roomType = roomType;
-    join->gameId = gameId_;
-    join->userId = userId_;
-    join->secret = secret_;
-    join->create = create;
-    join->success = std::move(success);
-    join->failure = std::move(failure);
     join->start();
+    return request;
 }
 
 }  // namespace eng

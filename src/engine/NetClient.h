@@ -20,6 +20,17 @@ public:
     using Failure = std::function<void(const std::string& reason)>;
     using StringMap = std::map<std::string, std::string>;
 
+    // A join under way. Cancelled, it calls nothing more and closes what it opened.
+    class Pending {
+    public:
+        virtual ~Pending() = default;
+        virtual void cancel() = 0;
+    };
+    using PendingPtr = std::shared_ptr<Pending>;
+
+    // The longest a join may take, from resolving the address to the service's answer
+    // (each node asked, when the room lives on another); then it fails.
+    static constexpr int JOIN_TIMEOUT_MS = 8000;
     // Where clients go unless a development server is set: "host:port" or
     // "ws://host:port" for plain WebSocket, "wss://host:port" for TLS. The same form
     // is taken by setDevelopmentServer.
@@ -37,10 +48,14 @@ public:
 
     void setDevelopmentServer(const std::string& hostPort);
     // Joins the room, making it first when `create` is set. The service may send the
-    // client on to the node that hosts the room; that is followed here.
-    void createJoinRoom(const std::string& roomId, const std::string& roomType, bool create,
-                        const StringMap& roomData, const StringMap& joinData,
-                        std::function<void(NetConnectionPtr)> success, Failure failure = nullptr);
+    // client on to the node that hosts the room; that is followed here. Exactly one of
+    // the callbacks runs, unless the join is cancelled: `success`, `refused` with the
+    // service's reason when it turns the client away (`failure` when `refused` is
+    // unset), or `failure` for anything else (the network, a time-out, a bad answer).
+    PendingPtr createJoinRoom(const std::string& roomId, const std::string& roomType, bool create,
+                              const StringMap& roomData, const StringMap& joinData,
+                              std::function<void(NetConnectionPtr)> success, Failure failure = nullptr,
+                              Failure refused = nullptr);
 
     // This program's secret, made once from 128 random bits.
     static const std::string& deviceSecret();

@@ -26,6 +26,7 @@ void NetConnection::readNext() {
         auto message = NetMessage::decode(bytes);
         self->socket_->buffer.consume(self->socket_->buffer.size());
         // A malformed message is skipped; the next one may be fine.
+        if (self->silenceMs_ > 0) self->watchSilence();
         if (message) self->dispatch(*message);
         if (self->open_) self->readNext();
     });
@@ -81,22 +82,47 @@ void NetConnection::removeDisconnectHandler(HandlerId id) {
     std::erase_if(disconnectHandlers_, [id](const auto& h) { return h.first == id; });
 }
 
+void NetConnection::expectTraffic(int ms) {
+    silenceMs_ = ms;
+    if (ms > 0) watchSilence();
+    else socket_->silence.cancel();
+}
+
+void NetConnection::watchSilence() {
+    if (!open_) return;
+    socket_->silence.expires_after(std::chrono::milliseconds(silenceMs_));
+    std::weak_ptr<NetConnection> weak = shared_from_this();
+    socket_->silence.async_wait([weak](beast::error_code ec) {
+        auto self = weak.lock();
+        if (ec || !self || !self->open_) return;
+        self->socket_->tcp().close();
+        self->closed();
+    });
+}
+
 void NetConnection::disconnect() {
     if (!open_) return;
     // A close frame may not overtake a write under way; then the socket just closes.
     if (writing_) {
         socket_->tcp().close();
-    } else {
-        auto self = shared_from_this();
-        socket_->close([self](beast::error_code) {});
+        closed();
+        return;
     }
+    auto self = shared_from_this();
+    socket_->close([self](beast::error_code) { self->socket_->tcp().close(); });
     closed();
+    // A peer that never answers the close frame is not waited for.
+    socket_->silence.expires_after(std::chrono::seconds(1));
+    socket_->silence.async_wait([self](beast::error_code ec) {
+        if (!ec) self->socket_->tcp().close();
+    });
 }
 
 void NetConnection::closed() {
     if (!open_) return;
     open_ = false;
     outbox_.clear();
+    socket_->silence.cancel();
     auto list = disconnectHandlers_;
     for (auto& [id, handler] : list) handler();
 }

@@ -35,6 +35,9 @@ public:
     void removeDisconnectHandler(HandlerId id);
     // Closes the connection; the disconnect handlers run.
     void disconnect();
+    // From now on, `ms` milliseconds of real time without a message mean the peer is
+    // gone: the connection closes as if dropped. 0 stops watching.
+    void expectTraffic(int ms);
 
     bool connected() const;
     const std::string& roomId() const { return roomId_; }
@@ -49,6 +52,7 @@ private:
     void readNext();
     void writeNext();
     void closed();
+    void watchSilence();
     void dispatch(const NetMessage& m);
 
     std::unique_ptr<Socket> socket_;
@@ -56,6 +60,7 @@ private:
     std::vector<std::string> outbox_;
     bool writing_ = false;
     bool open_ = true;
+    int silenceMs_ = 0;
     HandlerId nextId_ = 1;
     std::map<std::string, std::vector<std::pair<HandlerId, MessageHandler>>> handlers_;
     std::vector<std::pair<HandlerId, DisconnectHandler>> disconnectHandlers_;

@@ -22,7 +22,8 @@ using TlsStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
 
 template <class Stream>
 struct WebSocket : NetConnection::Socket {
-    WebSocket(asio::io_context& io, std::shared_ptr<asio::ssl::context> tls) : tls_(std::move(tls)), ws_(make(io)) {}
+    WebSocket(asio::io_context& io, std::shared_ptr<asio::ssl::context> tls)
+        : Socket(io), tls_(std::move(tls)), ws_(make(io)) {}
 
     beast::tcp_stream& tcp() override { return beast::get_lowest_layer(ws_); }
 

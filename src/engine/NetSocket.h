@@ -5,6 +5,7 @@
 #include <string>
 
 #include <boost/asio/buffer.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 
 #include "engine/NetConnection.h"
@@ -24,6 +25,7 @@ struct NetConnection::Socket {
     // With `tls` set the connection speaks TLS, verifying the server's certificate
     // against the context's trust and the host name.
     static std::unique_ptr<Socket> make(boost::asio::io_context& io, std::shared_ptr<boost::asio::ssl::context> tls);
+    explicit Socket(boost::asio::io_context& io) : silence(io) {}
     virtual ~Socket() = default;
 
     virtual boost::beast::tcp_stream& tcp() = 0;
@@ -35,6 +37,8 @@ struct NetConnection::Socket {
     virtual void close(Done done) = 0;
 
     boost::beast::flat_buffer buffer;
+    // Runs out when the peer has been silent too long (NetConnection::expectTraffic).
+    boost::asio::steady_timer silence;
 };
 
 }  // namespace eng

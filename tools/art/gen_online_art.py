@@ -14,6 +14,11 @@ of the preview, `btStart` bottom right and `btHome` bottom left, and the name pl
 OnlineLookingMC: a "VS" between the two thumbnails `left` and `right` (the right one
 mirrored), a ready mark over each (`readyLeft`, `readyRight`) and the waiting text.
 
+OnlineMessageMC: what the online screens tell the player when something went wrong: a
+dimming cover, a card with the text `message`, and its buttons. Label "choice" (frame 1):
+`btRetry` and `btBack`; label "ok" (frame 2): `btBack` alone, centred. Each button holds
+its text `caption`.
+
 OnlineThumbnailMC: a portrait card. Labels "normal" (frame 1) and "normalLabeled"
 (frame 2, with the name plate `label` holding the text `text`). Parts: `dedo` (DedoMC,
 one frame per hand colour), `caras` (CarasMC, the face), `sombrero` (SombreroMC, the
@@ -163,8 +168,43 @@ def looking_symbols():
     ], kind="sprite")]
 
 
+def message_symbols():
+    pw, ph = 540, 270
+    dim = shape("on_dim", [path(rrect(-W / 2 - 20, -H / 2 - 20, W + 40, H + 40, 0), "#1a103080")])
+    card = shape("on_msgCard", [
+        path(rrect(-pw / 2, -ph / 2 + 10, pw, ph, 30), "#00000055"),
+        inked(rrect(-pw / 2, -ph / 2, pw, ph, 30), lin(0, -ph / 2, 0, ph / 2, (0, CARD_T), (1, CARD_B)), 6),
+        path(rrect(-pw / 2 + 24, -ph / 2 + 10, pw - 48, 26, 13), "#ffffff77"),
+    ])
+    message = text("on_msgText", "Can't reach the game service", 34, "#ffe066", INK, 8, width=480, height=130)
+    message["multiline"] = True
+    retry = text("on_retryText", "RETRY", 28, WHITE, INK, 7, width=180, height=42)
+    back = text("on_backText", "BACK", 28, WHITE, INK, 7, width=180, height=42)
+    syms = [dim, card, message, retry, back,
+            button("on_btRetryShape", 200, 66, "#ffb347", "#e8501f", []),
+            button("on_btBackShape", 200, 66, "#72d2ff", "#2356d4", [])]
+    syms.append(clip("OnlineRetryButtonMC", 1, [
+        ("bg", [key(1, "on_btRetryShape")]),
+        ("caption", [key(1, "on_retryText", "caption", x=-90, y=-22)]),
+    ], kind="sprite"))
+    syms.append(clip("OnlineBackButtonMC", 1, [
+        ("bg", [key(1, "on_btBackShape")]),
+        ("caption", [key(1, "on_backText", "caption", x=-90, y=-22)]),
+    ], kind="sprite"))
+    syms.append(clip("OnlineMessageMC", 2, [
+        ("dim", [key(1, "on_dim")]),
+        ("card", [key(1, "on_msgCard")]),
+        ("message", [key(1, "on_msgText", "message", x=-240, y=-120)]),
+        ("btRetry", [key(1, "OnlineRetryButtonMC", "btRetry", x=120, y=70), key(2)]),
+        ("btBack", [key(1, "OnlineBackButtonMC", "btBack", x=-120, y=70),
+                    key(2, "OnlineBackButtonMC", "btBack", x=0, y=70)]),
+    ], labels={"choice": 1, "ok": 2}, stops=[1, 2]))
+    return syms
+
+
 def main():
-    return generate("gen_online_art", ART, LOOPS, {"_online.json": thumbnail_symbols() + character_symbols() + looking_symbols()})
+    return generate("gen_online_art", ART, LOOPS, {"_online.json": thumbnail_symbols() + character_symbols() +
+                                                   looking_symbols() + message_symbols()})
 
 
 if __name__ == "__main__":

@@ -2,8 +2,29 @@
 
 #include "game/levels/states/GamePlay.h"
 #include "game/services/Multiplayer.h"
+#include "game/shell/Game.h"
 
 namespace game {
+
+void OnlineLevel::init() {
+    Level::init();
+    // The opponent is not left fighting a player who has gone to the background.
+    if (Game::instance)
+        deactivated_ = Game::instance->deactivated.connect([this] {
+            Multiplayer::getInstance().leave();
+            goToScreen("OnlineSelectCharacter");
+        });
+}
+
+void OnlineLevel::update() {
+    Level::update();
+    auto& client = Multiplayer::getInstance();
+    const std::string failure = OnlineMessage::textFor(client.status());
+    if (failure.empty() || message.showing()) return;
+    // The match stops where it is: the connection is closed, nothing more comes.
+    client.update = nullptr;
+    message.show(*this, failure, nullptr, [this] { goToScreen("OnlineSelectCharacter"); });
+}
 
 void OnlineLevel::gotoNextState() {
     auto& client = Multiplayer::getInstance();
@@ -32,7 +53,11 @@ void OnlineLevel::leftEndOnline() { Multiplayer::getInstance().sendInputEnd(); }
 void OnlineLevel::endMatch() { goToScreen("OnlineSelectCharacter"); }
 
 void OnlineLevel::destroy() {
-    Multiplayer::getInstance().update = nullptr;
+    deactivated_ = {};
+    message.hide();
+    auto& client = Multiplayer::getInstance();
+    client.update = nullptr;
+    client.leave();
     Level::destroy();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Timer.h"
 #include "game/levels/Level.h"
 #include "game/services/Multiplayer.h"
+#include "game/shell/Game.h"
 #include "game/shell/StringManager.h"
 #include "game/skins/SkinManager.h"
 #include "game/tournament/Portrait.h"
@@ -37,11 +38,47 @@ void OnlineLooking::init() {
     client.localPlayerName = player->name;
     client.localPlayerSkin = player->skin ? player->skin->id : -1;
     client.onChangeDatosOpponent = [this] { onOpponent(); };
-    client.connectToMatchMaking([] { Multiplayer::getInstance().connectToMatch(nullptr); });
+    // A game in the background is no one to be paired with.
+    if (Game::instance)
+        deactivated_ = Game::instance->deactivated.connect([this] {
+            Multiplayer::getInstance().leave();
+            goToScreen("OnlineSelectCharacter");
+        });
+    look();
+    showStatus();
+}
+
+void OnlineLooking::look() {
+    Multiplayer::getInstance().connectToMatchMaking([] { Multiplayer::getInstance().connectToMatch(nullptr); });
+}
+
+void OnlineLooking::update() { showStatus(); }
+
+void OnlineLooking::showStatus() {
+    auto& client = Multiplayer::getInstance();
+    const std::string failure = OnlineMessage::textFor(client.status());
+    const std::string line = failure.empty() ? (client.notice().empty() ? "LOOKING_OPPONENT" : client.notice()) : failure;
+    if (line == shown_) return;
+    shown_ = line;
+    if (failure.empty()) {
+        message.hide();
+        StringManager::getInstance().setLabels(*_asset, {{"waiting", line}});
+        return;
+    }
+    message.show(*this, failure, [this] { look(); }, [this] { goToScreen("OnlineSelectCharacter"); });
+}
+
+void OnlineLooking::onBackButton() {
+    Multiplayer::getInstance().leave();
+    Screen::onBackButton();
 }
 
 void OnlineLooking::destroy() {
-    Multiplayer::getInstance().onChangeDatosOpponent = nullptr;
+    deactivated_ = {};
+    message.hide();
+    auto& client = Multiplayer::getInstance();
+    client.onChangeDatosOpponent = nullptr;
+    if (!handedOn_) client.leave();
 }
 
 void OnlineLooking::onOpponent() {
@@ -62,8 +99,12 @@ void OnlineLooking::onOpponent() {
     if (auto waiting = _asset->getDescendant("waiting")) waiting->setVisible(false);
     std::weak_ptr<OnlineLooking> weak = std::static_pointer_cast<OnlineLooking>(shared_from_this());
     eng::Timer::after(1000, [weak] {
-        if (auto self = weak.lock(); self && self->getStage())
-            self->goToScreen("OnlineLevel", Level::paramsFor(self->p1, self->p2));
+        auto self = weak.lock();
+        // A change under way is leaving this screen another way, and is not dropped.
+        if (!self || !self->getStage() || !Game::instance || Game::instance->transitionRunning()) return;
+        if (Multiplayer::getInstance().status() != Multiplayer::Status::playing) return;
+        self->handedOn_ = true;
+        self->goToScreen("OnlineLevel", Level::paramsFor(self->p1, self->p2));
     });
 }
 
