@@ -29,8 +29,15 @@ FolderLocalNotifications::FolderLocalNotifications(const std::string& dir, Now n
 }
 
 void FolderLocalNotifications::load() {
-    std::string text;
-    if (!DataFile::read(path_, text)) return;  // none scheduled yet
+    std::string text, error;
+    switch (DataFile::read(path_, text, error)) {
+        case DataFile::Read::Missing: return;  // none scheduled yet
+        case DataFile::Read::Failed:
+            std::fprintf(stderr, "wrendle: cannot read the scheduled notifications in %s (%s); starting with none\n",
+                         path_.c_str(), error.c_str());
+            return;
+        case DataFile::Read::Done: break;
+    }
     std::vector<LocalNotification> out;
     std::string why;
     json doc = json::parse(text, nullptr, false);
@@ -61,8 +68,13 @@ void FolderLocalNotifications::save() {
     for (auto& n : list_)
         doc.push_back({{"id", n.id}, {"due", n.dueMs}, {"title", n.title}, {"message", n.message}, {"text", n.text},
                        {"payload", n.payload}});
-    if (!DataFile::replace(path_, doc.dump(1)))
-        std::fprintf(stderr, "wrendle: cannot write the scheduled notifications to %s\n", path_.c_str());
+    std::string error;
+    const bool saved = DataFile::replace(path_, doc.dump(1), error);
+    // Said once while saves fail; each later change tries again.
+    if (!saved && !toldUnsaved_)
+        std::fprintf(stderr, "wrendle: cannot write the scheduled notifications to %s (%s); trying again at the next change\n",
+                     path_.c_str(), error.c_str());
+    toldUnsaved_ = !saved;
 }
 
 void FolderLocalNotifications::schedule(const LocalNotification& n) {

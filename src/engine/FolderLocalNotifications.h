@@ -35,6 +35,7 @@ private:
     Now now_;
     std::vector<LocalNotification> list_;
     std::vector<int> dueAtStart_;
+    bool toldUnsaved_ = false;
 };
 
 }  // namespace eng

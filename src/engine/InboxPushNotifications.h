@@ -1,6 +1,7 @@
 #pragma once
 
 #include <set>
+#include <vector>
 #include <string>
 
 #include "PushNotifications.h"
@@ -23,9 +24,14 @@ public:
     const std::string& appId() const { return appId_; }
 
 private:
+    // The payload files waiting, oldest name first.
+    std::vector<std::string> waiting();
+
     std::string dir_, appId_, senderId_;
     bool autoRegister_ = false;
     std::set<std::string> atStart_;
+    std::set<std::string> faulty_;  // files said to be faulty, not tried again this run
+    bool toldUnreadable_ = false;
 };
 
 }  // namespace eng

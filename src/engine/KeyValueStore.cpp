@@ -165,7 +165,7 @@ sqlite3* openChecked(const std::string& path, std::string& error, bool& intact, 
         error = why;
         int code = db ? sqlite3_errcode(db) & 0xff : rc & 0xff;
         intact = code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_READONLY ||
-                 code == SQLITE_CANTOPEN || code == SQLITE_PERM;
+                 code == SQLITE_CANTOPEN || code == SQLITE_PERM || code == SQLITE_IOERR || code == SQLITE_FULL;
         sqlite3_close(db);
         return nullptr;
     };
@@ -173,10 +173,13 @@ sqlite3* openChecked(const std::string& path, std::string& error, bool& intact, 
     sqlite3_busy_timeout(db, 2000);
 
     std::string verdict = quickCheck(db);
-    // A log-mode file in a folder that cannot be written has nowhere for its index
-    // beside it; with no log left over it is whole, and can be read as it stands.
+    // A log-mode file in a folder that cannot be written (or on a full disk) has
+    // nowhere for its index beside it; with no log left over it is whole, and can be
+    // read as it stands.
     int code = sqlite3_errcode(db) & 0xff;
-    if (!verdict.empty() && (code == SQLITE_CANTOPEN || code == SQLITE_READONLY) && path != ":memory:" &&
+    if (!verdict.empty() &&
+        (code == SQLITE_CANTOPEN || code == SQLITE_READONLY || code == SQLITE_IOERR || code == SQLITE_FULL) &&
+        path != ":memory:" &&
         !hasLeftoverLog(path)) {
         sqlite3* frozen = nullptr;
         std::string uri = "file:" + uriPath(path) + "?immutable=1";
@@ -236,6 +239,8 @@ KeyValueStore::KeyValueStore(const std::string& dir, const std::string& name) {
 }
 
 KeyValueStore::~KeyValueStore() {
+    std::string why;
+    if (!pending_.empty()) commit(pending_, why);
     for (auto& [sql, st] : statements_) sqlite3_finalize(st);
     sqlite3_close(db_);
 }
@@ -284,18 +289,10 @@ bool KeyValueStore::open() {
     return false;
 }
 
-void KeyValueStore::set(const std::string& key, const Value& v) {
-    if (isAbsent(v)) {
-        Statement st(prepared("DELETE FROM kv WHERE key = ?1"));
-        if (!st) return;
-        st.bindText(1, key);
-        if (sqlite3_step(st.get()) != SQLITE_DONE)
-            std::fprintf(stderr, "store: cannot remove \"%s\" from %s: %s\n", key.c_str(), path_.c_str(),
-                         sqlite3_errmsg(db_));
-        return;
-    }
-    Statement st(prepared("INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)"));
-    if (!st) return;
+bool KeyValueStore::write(const std::string& key, const Value& v) {
+    Statement st(prepared(isAbsent(v) ? "DELETE FROM kv WHERE key = ?1"
+                                      : "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)"));
+    if (!st) return false;
     st.bindText(1, key);
     sqlite3_stmt* s = st.get();
     if (auto b = std::get_if<bool>(&v)) {
@@ -311,12 +308,65 @@ void KeyValueStore::set(const std::string& key, const Value& v) {
         sqlite3_bind_int(s, 2, Text);
         st.bindText(3, *t);
     }
-    if (sqlite3_step(s) != SQLITE_DONE)
-        std::fprintf(stderr, "store: cannot write \"%s\" to %s: %s\n", key.c_str(), path_.c_str(),
-                     sqlite3_errmsg(db_));
+    return sqlite3_step(s) == SQLITE_DONE;
+}
+
+void KeyValueStore::set(const std::string& key, const Value& v) {
+    if (batchDepth_ > 0) {
+        batch_[key] = v;
+        // Once the batch has failed, nothing more is written: it is saved whole later.
+        if (!batchFailed_ && !write(key, v)) batchFailed_ = true;
+        return;
+    }
+    std::string why;
+    if (pending_.empty()) {
+        if (write(key, v)) return;
+        why = db_ ? sqlite3_errmsg(db_) : "no database";
+        pending_[key] = v;
+        unsaved(why);
+        return;
+    }
+    pending_[key] = v;
+    if (!commit(pending_, why)) unsaved(why);
+}
+
+// Writes every change in CHANGES in one transaction; false, rolled back, with the
+// reason, when they are not all stored.
+bool KeyValueStore::commit(const std::map<std::string, Value>& changes, std::string& why) {
+    if (!db_) return false;
+    if (!exec(db_, "BEGIN IMMEDIATE", why)) return false;
+    bool ok = true;
+    for (auto& [key, v] : changes)
+        if (!(ok = write(key, v))) break;
+    if (!ok) why = sqlite3_errmsg(db_);
+    if (ok && exec(db_, "COMMIT", why)) {
+        pending_.clear();
+        saved();
+        return true;
+    }
+    std::string ignored;
+    if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK", ignored);
+    return false;
+}
+
+void KeyValueStore::unsaved(const std::string& why) {
+    if (toldUnsaved_) return;
+    toldUnsaved_ = true;
+    std::fprintf(stderr, "store: cannot save progress to %s (%s); playing on with the values in memory, trying again at the next save\n",
+                 path_.c_str(), why.c_str());
+}
+
+void KeyValueStore::saved() {
+    if (!toldUnsaved_) return;
+    toldUnsaved_ = false;
+    std::fprintf(stderr, "store: progress is saved to %s again\n", path_.c_str());
 }
 
 Value KeyValueStore::get(const std::string& key) const {
+    for (auto* changes : {&batch_, &pending_}) {
+        auto it = changes->find(key);
+        if (it != changes->end()) return it->second;
+    }
     Statement st(prepared("SELECT type, value FROM kv WHERE key = ?1"));
     if (!st) return {};
     st.bindText(1, key);
@@ -325,33 +375,56 @@ Value KeyValueStore::get(const std::string& key) const {
 }
 
 KeyValueStore::Batch::Batch(KeyValueStore& store) : store_(store) {
+    if (store_.batchDepth_++ > 0) return;
+    // Changes not yet saved join the batch, and are saved with it.
+    store_.batch_.swap(store_.pending_);
+    store_.batchFailed_ = false;
     std::string why;
-    if (store_.batchDepth_++ == 0 && store_.db_ && !exec(store_.db_, "BEGIN IMMEDIATE", why))
-        std::fprintf(stderr, "store: cannot begin a change of %s: %s\n", store_.path_.c_str(), why.c_str());
+    if (!store_.db_ || !exec(store_.db_, "BEGIN IMMEDIATE", why)) {
+        store_.batchFailed_ = true;
+        return;
+    }
+    for (auto& [key, v] : store_.batch_)
+        if (!store_.batchFailed_ && !store_.write(key, v)) store_.batchFailed_ = true;
 }
 
 KeyValueStore::Batch::~Batch() {
-    std::string why;
-    if (--store_.batchDepth_ == 0 && store_.db_ && sqlite3_get_autocommit(store_.db_) == 0 &&
-        !exec(store_.db_, "COMMIT", why))
-        std::fprintf(stderr, "store: cannot commit a change of %s: %s\n", store_.path_.c_str(), why.c_str());
+    if (--store_.batchDepth_ > 0) return;
+    std::string why = store_.db_ ? sqlite3_errmsg(store_.db_) : "no database";
+    sqlite3* db = store_.db_;
+    if (!store_.batchFailed_ && db && sqlite3_get_autocommit(db) == 0 && exec(db, "COMMIT", why)) {
+        store_.batch_.clear();
+        store_.saved();
+        return;
+    }
+    std::string ignored;
+    if (db && !sqlite3_get_autocommit(db)) exec(db, "ROLLBACK", ignored);
+    for (auto& [key, v] : store_.batch_) store_.pending_[key] = v;
+    store_.batch_.clear();
+    store_.unsaved(why);
 }
 
 void KeyValueStore::clear() {
-    Statement st(prepared("DELETE FROM kv"));
-    if (st && sqlite3_step(st.get()) != SQLITE_DONE)
-        std::fprintf(stderr, "store: cannot clear %s: %s\n", path_.c_str(), sqlite3_errmsg(db_));
+    // Every key goes, those not yet saved included.
+    Batch batch(*this);
+    for (auto& [key, v] : all()) set(key, Value{});
 }
 
 std::map<std::string, Value> KeyValueStore::all() const {
     std::map<std::string, Value> out;
     Statement st(prepared("SELECT key, type, value FROM kv"));
-    if (!st) return out;
-    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+    while (st && sqlite3_step(st.get()) == SQLITE_ROW) {
         auto k = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
         int n = sqlite3_column_bytes(st.get(), 0);
         out.emplace(std::string(k ? k : "", k ? static_cast<size_t>(n) : 0), readValue(st.get(), 1, 2));
     }
+    for (auto* changes : {&pending_, &batch_})
+        for (auto& [key, v] : *changes) {
+            if (isAbsent(v))
+                out.erase(key);
+            else
+                out[key] = v;
+        }
     return out;
 }
 

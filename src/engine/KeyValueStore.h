@@ -14,7 +14,9 @@ namespace eng {
 // A named, typed key-value store in one SQLite file; every write is committed
 // before the call returns. A damaged file is kept beside itself under a new name and a
 // fresh store is started; an intact file that cannot be written is read into memory and
-// played on from there, its writes lost at the end of the run.
+// played on from there, its writes lost at the end of the run. A write that fails (a
+// full disk) keeps its value in memory, is said once, and is tried again with every
+// later write.
 class KeyValueStore {
 public:
     // Opens (or creates) DIR/NAME.db.
@@ -45,7 +47,15 @@ public:
 
 private:
     int batchDepth_ = 0;
+    bool batchFailed_ = false, toldUnsaved_ = false;
+    // Changes not yet on the disk, and those of the running batch; an absent value
+    // is a removal. They are read before the file.
+    std::map<std::string, Value> pending_, batch_;
     bool open();
+    bool write(const std::string& key, const Value& v);
+    bool commit(const std::map<std::string, Value>& changes, std::string& why);
+    void unsaved(const std::string& why);
+    void saved();
     // The statement for SQL, prepared once per store and kept (null if it cannot be).
     sqlite3_stmt* prepared(const char* sql) const;
     std::string path_;

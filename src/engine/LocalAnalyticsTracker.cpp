@@ -1,9 +1,12 @@
 #include "LocalAnalyticsTracker.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -29,10 +32,10 @@ std::string isoTime(std::chrono::system_clock::time_point t) {
 }
 
 // The first fault of a log: a line that is not a JSON object, or a last line cut short.
+// A log that cannot be read is not judged here: opening it to write tells.
 std::string firstFault(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (content.empty()) return "";
+    std::string content, error;
+    if (DataFile::read(path, content, error) != DataFile::Read::Done || content.empty()) return "";
     if (content.back() != '\n') return "its last line is cut short";
     size_t start = 0, number = 1;
     while (start < content.size()) {
@@ -116,19 +119,36 @@ void LocalAnalyticsTracker::run() {
 }
 
 void LocalAnalyticsTracker::write(const std::vector<AnalyticsHit>& batch) {
+    if (!ensureOpen()) return;
+    std::string pending;
     for (auto& hit : batch) {
         std::string text = line(hit, options_.trackingId) + "\n";
-        if (out_ && size_ > 0 && size_ + text.size() > options_.maxBytes) rotate();
-        if (!ensureOpen()) return;
-        if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) {
-            lose("cannot write " + file(0));
-            std::fclose(out_);
-            out_ = nullptr;
-            return;
+        if (size_ + pending.size() > 0 && size_ + pending.size() + text.size() > options_.maxBytes) {
+            if (!append(pending)) return;
+            pending.clear();
+            if (out_) rotate();
         }
-        size_ += text.size();
+        pending += text;
     }
-    if (out_) std::fflush(out_);
+    append(pending);
+}
+
+bool LocalAnalyticsTracker::append(const std::string& text) {
+    if (text.empty()) return true;
+    if (!ensureOpen()) return false;
+    if (std::fwrite(text.data(), 1, text.size(), out_) == text.size() && std::fflush(out_) == 0) {
+        size_ += text.size();
+        toldLoss_ = false;
+        return true;
+    }
+    // A full disk may have taken part of the lines: cut them off again, so the log
+    // holds whole lines only, and open it afresh at the next hit.
+    const std::string why = std::strerror(errno);
+    if (::ftruncate(fileno(out_), static_cast<off_t>(size_)) != 0) checked_ = false;
+    std::fclose(out_);
+    out_ = nullptr;
+    lose("cannot write " + file(0) + " (" + why + ")");
+    return false;
 }
 
 bool LocalAnalyticsTracker::ensureOpen() {
@@ -141,9 +161,11 @@ bool LocalAnalyticsTracker::ensureOpen() {
     }
     out_ = std::fopen(file(0).c_str(), "ab");
     if (!out_) {
-        lose("cannot open " + file(0));
+        lose("cannot open " + file(0) + " (" + std::strerror(errno) + ")");
         return false;
     }
+    // Unbuffered: a write that fails leaves nothing behind to be written at close.
+    std::setvbuf(out_, nullptr, _IONBF, 0);
     size_ = fs::file_size(file(0), ec);
     if (ec) size_ = 0;
     return true;
@@ -178,7 +200,7 @@ void LocalAnalyticsTracker::rotate() {
 void LocalAnalyticsTracker::lose(const std::string& why) {
     if (toldLoss_) return;
     toldLoss_ = true;
-    std::fprintf(stderr, "analytics: %s; analytics lines are lost from now on\n", why.c_str());
+    std::fprintf(stderr, "analytics: %s; analytics lines are lost until it can be written again\n", why.c_str());
 }
 
 }  // namespace eng

@@ -17,7 +17,7 @@ namespace eng {
 // that would pass `maxBytes` is moved to analytics.1.jsonl (the older ones shift up,
 // `keepFiles` of them are kept) and a new one is started. A damaged log found at start
 // is kept aside and a fresh one started; a log that cannot be written loses its lines,
-// said once on standard error.
+// said once on standard error, and is tried again at the next hit.
 class LocalAnalyticsTracker : public AnalyticsTracker {
 public:
     struct Options {
@@ -45,6 +45,8 @@ public:
 private:
     void run();
     void write(const std::vector<AnalyticsHit>& batch);
+    // Appends whole lines; false, said once while it fails, when they are lost.
+    bool append(const std::string& text);
     bool ensureOpen();
     void keepAsideIfDamaged();
     void rotate();

@@ -160,9 +160,9 @@ TEST_F(AnalyticsTest, AnUnwritableFolderLosesTheLinesSayingSoOnce) {
         }
     }
     std::string said = ::testing::internal::GetCapturedStderr();
-    size_t first = said.find("lost from now on");
+    size_t first = said.find("lost until it can be written again");
     ASSERT_NE(first, std::string::npos) << said;
-    EXPECT_EQ(said.find("lost from now on", first + 1), std::string::npos) << said;
+    EXPECT_EQ(said.find("lost until it can be written again", first + 1), std::string::npos) << said;
 }
 
 TEST_F(AnalyticsTest, TheAdapterKeepsWhatItSendsAndSendsItToItsTracker) {
