@@ -309,3 +309,28 @@ TEST_F(ArtAssetsTest, APipeLeavesBeforeTheNextReachesTheBird) {
 }
 
 }  // namespace
+
+namespace {
+
+// A thumb on its arm is held by the fist, as in the match: wherever the art puts the
+// two side by side, the arm is drawn over the thumb's square base.
+TEST_F(ArtAssetsTest, AFistAlwaysCoversItsThumbsBase) {
+    ASSERT_TRUE(loaded) << error;
+    auto& lib = eng::ArtLibrary::instance();
+    int pairs = 0;
+    for (const std::string& name : lib.symbolNames()) {
+        if (!lib.timeline(name)) continue;
+        auto clip = lib.createClip(name);
+        if (!clip) continue;
+        for (const char* side : {"Izq", "Der"}) {
+            auto thumb = clip->getChildByName(std::string("dedo") + side);
+            auto arm = clip->getChildByName(std::string("brazo") + side);
+            if (!thumb || !arm) continue;
+            ++pairs;
+            EXPECT_GT(clip->getChildIndex(arm.get()), clip->getChildIndex(thumb.get())) << name << " " << side;
+        }
+    }
+    EXPECT_GE(pairs, 7);
+}
+
+}  // namespace

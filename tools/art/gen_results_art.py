@@ -179,8 +179,8 @@ def stats_symbols():
     layers = [
         ("backdrop", [key(1, "st_backdrop")]),
         ("phone", [key(1, "StatsPhoneMC", "phone", x=PHONE_X, y=PHONE_Y, rot=-2)]),
-        ("brazoIzq", [key(1, "BrazoMC", "brazoIzq", x=-214, y=70)]),
         ("dedoIzq", [key(1, "PersonajeMC", "dedoIzq", x=-214, y=70)]),
+        ("brazoIzq", [key(1, "BrazoMC", "brazoIzq", x=-214, y=70)]),
         ("homeBT", [key(1, "st_btHome", "homeBT", x=-382, y=-194)]),
         ("bt_share", [key(1, "st_btShare", "bt_share", x=PHONE_X + PHONE_W / 2 - 10, y=PHONE_H / 2 - 6)]),
     ]
