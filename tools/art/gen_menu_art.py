@@ -230,8 +230,8 @@ def menu_symbols():
     syms.append(round_button("mn_btAchievements", 36, PURPLE, PURPLE_D, trophy_icon()))
     syms.append(round_button("mn_btHighscores", 36, "#8af09a", GREEN_D, podium_icon()))
     syms.append(round_button("mn_btStats", 36, "#ffb347", "#e8501f", chart_icon()))
-    syms.append(shape("mn_holder", [path(ellipse(0, 44, 54, 12), "#5a200a33")]))
-    syms.append(clip("mn_giftHolder", 1, [("spot", [key(1, "mn_holder")])], kind="sprite"))
+    # Empty: the gift brings its own shadow and takes it when it goes.
+    syms.append(clip("mn_giftHolder", 1, [], kind="sprite"))
     syms.append(text("mn_version", "1.0.0", 16, "#fff3dc", INK, 4, width=140, height=24, align="right"))
     syms.append(clip("mn_versionMC", 1, [("label", [key(1, "mn_version", "label", x=-140, y=-12)])], kind="sprite"))
     syms.append(shape("mn_floor", [path(ellipse(0, 0, 330, 40), "#5a200a30")]))
@@ -478,11 +478,13 @@ def float_symbols():
     syms.append(clip("fn_bannerMC", 1, [("banner", [key(1, "fn_banner")]),
                                         ("label", [centred("fn_text", 510, 44, 1, "label", dx=34)])], kind="sprite"))
     F = FLOAT_FRAMES
+    # It rests below the top row, so that the ring counter it announces stays in view.
+    rest = -100
     syms.append(clip("FloatingNotificationMC", F, [
         ("notice", [key(1, "fn_bannerMC", "notice", y=-330, tween=True, ease="out"),
-                    key(18, "fn_bannerMC", "notice", y=-170, sx=1.06, sy=0.94, tween=True, ease="inout"),
-                    key(24, "fn_bannerMC", "notice", y=-176),
-                    key(F - 20, "fn_bannerMC", "notice", y=-176, tween=True, ease="in"),
+                    key(18, "fn_bannerMC", "notice", y=rest + 6, sx=1.06, sy=0.94, tween=True, ease="inout"),
+                    key(24, "fn_bannerMC", "notice", y=rest),
+                    key(F - 20, "fn_bannerMC", "notice", y=rest, tween=True, ease="in"),
                     key(F, "fn_bannerMC", "notice", y=-330, alpha=0)]),
     ], stops=[F]))
     return syms
