@@ -99,6 +99,19 @@ TEST_F(TextFitTest, ATextThatFitsKeepsItsSizeAndATooWideOneShrinksToTheBox) {
     EXPECT_LE(squeezed.w, 120.01);
     EXPECT_GT(squeezed.w, 110) << "drawn smaller than it needs";
 
+    // An input box keeps some air between its border and the text.
+    eng::TextStyle box;
+    box.size = 18;
+    box.align = "left";
+    box.width = 200;
+    box.height = 30;
+    box.border = eng::RGBA{0, 0, 0, 1};
+    for (const char* typed : {"GAUGE", "PURGEX", "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii"}) {
+        const eng::Rect ink = eng::textInk(box, typed, 1);
+        EXPECT_GE(ink.x, 5) << typed;
+        EXPECT_LE(ink.x + ink.w, box.width - 5) << typed;
+    }
+
     // A multi-line field wraps first, and shrinks only what wrapping cannot hold.
     s.multiline = true;
     s.height = 80;
