@@ -295,10 +295,11 @@ def versus_symbols():
         inked(circle(0, 0, 40), lin(0, -40, 0, 40, (0, "#8af09a"), (1, GREEN_D)), 5),
         path(ellipse(-8, -22, 20, 8), "#ffffff55")] + check_icon(1.0)))
     syms.append(clip("tickBT", 1, [("tick", [key(1, "vs_tick")])], kind="sprite"))
-    syms.append(pill("vs_double", 250, 84, "#ffb347", "#e8501f", []))
-    syms.append(label_text("vs_doubleText", "FIGHT!", 40, outline_width=9, width=200, height=56))
+    # Narrow enough to stand between the two arms.
+    syms.append(pill("vs_double", 100, 58, "#ffb347", "#e8501f", []))
+    syms.append(label_text("vs_doubleText", "FIGHT!", 24, outline_width=6, width=86, height=38))
     syms.append(clip("vs_doubleMC", 1, [("button", [key(1, "vs_double")]),
-                                        ("caption", [centred("vs_doubleText", 200, 56, 1, "label", dy=-2)])], kind="sprite"))
+                                        ("caption", [centred("vs_doubleText", 86, 38, 1, "label", dy=-2)])], kind="sprite"))
     syms.append(round_button("vs_person", 30, "#f2ede6", GREY_D, person_icon(GOLD_L)))
     syms.append(round_button("vs_computer", 30, "#6a4c92", "#24182e", computer_icon()))
     syms.append(clip("vs_toggleMC", 2, [("look", [key(1, "vs_person"), key(2, "vs_computer")])], stops=[1, 2]))
@@ -358,7 +359,7 @@ def versus_symbols():
         ("confirmRight", [key(1, "tickBT", "confirmRight", x=col - 40, y=160)]),
         ("toggleAILeft", [key(1, "vs_toggleMC", "toggleAILeft", x=-col - 70, y=160)]),
         ("toggleAIRight", [key(1, "vs_toggleMC", "toggleAIRight", x=col + 70, y=160)]),
-        ("confirmDouble", [key(1, "vs_doubleMC", "confirmDouble", y=190)]),
+        ("confirmDouble", [key(1, "vs_doubleMC", "confirmDouble", y=200)]),
         ("homeBT", [key(1, "vs_home", "homeBT", x=-385, y=-200)]),
         ("ringsCounter", [key(1, "RingsCounterMC", "ringsCounter", x=320, y=-205, sx=0.8, sy=0.8)]),
     ]
@@ -493,7 +494,8 @@ def float_symbols():
 # ---------------------------------------------------------------- the new-characters promotion
 
 THUMB_SCALE = 0.5
-THUMBS = [(-270 + 180 * (i % 4), -30 + 162 * (i // 4)) for i in range(8)]
+# Two rows of cards with some air between them.
+THUMBS = [(-270 + 180 * (i % 4), -36 + 168 * (i // 4)) for i in range(8)]
 
 
 def promo_set_symbols():
@@ -501,14 +503,14 @@ def promo_set_symbols():
     syms = [backdrop("pr_bg", "#5a3d8a", "#3b2a6a", "#24182e", ray="#ffffff10")]
     syms.append(glow_rays("pr_glow", 250, "#ffd23f30", 16))
     syms.append(shape("pr_thumbCard", [
-        path(rrect(-62, -78, 124, 156, 22), "#00000055"),
-        inked(rrect(-62, -84, 124, 156, 22), lin(0, -84, 0, 72, (0, "#fff3dc"), (1, "#ffd59a")), 5),
-        path(ellipse(0, 56, 44, 8), "#5a200a33"),
+        path(rrect(-62, -78, 124, 146, 22), "#00000055"),
+        inked(rrect(-62, -84, 124, 146, 22), lin(0, -84, 0, 62, (0, "#fff3dc"), (1, "#ffd59a")), 5),
+        path(ellipse(0, 50, 44, 8), "#5a200a33"),
     ]))
     # A thumbnail: the thumb of a character on a card. "normal" rests.
     syms.append(clip("PromoThumbMC", 1, [
         ("card", [key(1, "pr_thumbCard")]),
-        ("personaje", [key(1, "PersonajeMC", "personaje", y=48, sx=THUMB_SCALE, sy=THUMB_SCALE)]),
+        ("personaje", [key(1, "PersonajeMC", "personaje", y=44, sx=THUMB_SCALE, sy=THUMB_SCALE)]),
     ], labels={"normal": 1}, stops=[1]))
     syms.append(label_text("pr_title", "NEW THUMBS!", 54, GOLD_L, outline_width=10, width=600, height=76))
     syms.append(label_text("pr_subtitle", "Pick one of them for free", 30, outline_width=7, width=600, height=46))
@@ -516,8 +518,8 @@ def promo_set_symbols():
               # Turning glows stay small: their whole square is blended every frame.
               ("glow1", [key(1, "pr_glow", "glow1", y=40)]),
               ("glow2", [key(1, "pr_glow", "glow2", y=40, sx=0.6, sy=0.6, rot=11)]),
-              ("title", [centred("pr_title", 600, 76, 1, "title", dy=-196)]),
-              ("subtitle", [centred("pr_subtitle", 600, 46, 1, "subtitle", dy=-140)])]
+              ("title", [centred("pr_title", 600, 76, 1, "title", dy=-200)]),
+              ("subtitle", [centred("pr_subtitle", 600, 46, 1, "subtitle", dy=-146)])]
     for i, (x, y) in enumerate(THUMBS):
         layers.append(("thumb%d" % (i + 1), [key(1, "PromoThumbMC", "thumb%d" % (i + 1), x=x, y=y)]))
     syms.append(clip("PromoSkinSetMC", 1, layers, kind="sprite"))

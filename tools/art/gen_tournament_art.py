@@ -192,7 +192,8 @@ def setup_symbols():
 # ---------------------------------------------------------------- the bracket (TableTournamentMC)
 
 INTRO_HOLD, AGAIN, AGAIN_HOLD = 131, 132, 192
-ROW_A, ROW_B, ROW_C, ROW_W = 160, 45, -70, -160
+# The champion sits low enough for its crown to stay on screen, even as it bounces.
+ROW_A, ROW_B, ROW_C, ROW_W = 160, 45, -70, -132
 PAIR_X = [-324, -108, 108, 324]
 ENTRANT_X = [cx + d for cx in PAIR_X for d in (-52, 52)]
 FINAL_X = [-216, 216]
@@ -259,7 +260,7 @@ def table_symbols():
           key(AGAIN + 20, "ThumbnailMC", "winnerThumb", x=0, y=ROW_W, sx=SCALE_W, sy=SCALE_W)]
     layers.append(("winnerThumb", w))
     layers.append(("labelVS", pop_keys("trn_vsText", "labelVS", 112, -60, ROW_C - 38, 1)))
-    layers.append(("logo", [held_logo(1, "logo", x=0, y=ROW_C + 10, sx=0.32, sy=0.32)]))
+    layers.append(("logo", [held_logo(1, "logo", x=0, y=ROW_C + 30, sx=0.32, sy=0.32)]))
     layers += [("menuBT", [key(1, "HomeBTMC", "menuBT", x=-398, y=-206, sx=0.8, sy=0.8)]),
                ("bt_share", [key(1, "trn_shareBTMC", "bt_share", x=398, y=-206, sx=0.8, sy=0.8)]),
                ("nextBT", pop_keys("SmallBTMC", "nextBT", 118, 352, -140, 0.9)),
