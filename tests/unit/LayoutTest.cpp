@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Raster.h"
+#include "engine/TextField.h"
 #include "game/levels/Level.h"
 
 #include "GameFixture.h"
@@ -78,6 +79,38 @@ TEST_F(LayoutTest, TheResultsPanelLeavesAirAboveRematchAndMenu) {
     for (const char* button : {"revenge", "menu"}) {
         ASSERT_TRUE(part(button));
         EXPECT_GE(part(button)->getBounds().y - (panel.y + panel.h), AIR * PX) << button;
+    }
+}
+
+// A long label is drawn smaller inside its field's box; the boxes themselves keep
+// clear of their button's rounded ends and of the next slot's name.
+TEST_F(LayoutTest, LabelBoxesKeepClearOfTheirButtonsEdgesAndOfTheirNeighbours) {
+    auto button = eng::ArtLibrary::instance().createClip("BotonMC");
+    ASSERT_TRUE(button);
+    for (int frame : {1, 2}) {
+        button->gotoAndStop(frame);
+        auto body = button->getChildAt(0);  // the button's shape, under its labels
+        ASSERT_TRUE(body);
+        for (const char* name : {"label", "label2"}) {
+            auto field = button->get<eng::TextField>(name);
+            if (!field) continue;
+            SCOPED_TRACE(std::string(name) + " on frame " + std::to_string(frame));
+            const eng::Rect box = field->getBounds(button.get());
+            // Wide text reaches the box's sides at its middle height.
+            for (double x : {box.x - AIR, box.x + box.w + AIR})
+                EXPECT_TRUE(body->hitTestLocal({x, box.cy()})) << "at " << x;
+        }
+    }
+
+    auto setUp = eng::ArtLibrary::instance().createClip("CreateTournamentMC");
+    ASSERT_TRUE(setUp);
+    for (int slot = 1; slot < 8; ++slot) {
+        if (slot == 4) continue;  // the end of the first row
+        auto a = setUp->getDescendant("p" + std::to_string(slot) + ".playerName");
+        auto b = setUp->getDescendant("p" + std::to_string(slot + 1) + ".playerName");
+        ASSERT_TRUE(a && b) << slot;
+        const eng::Rect ra = a->getBounds(setUp.get()), rb = b->getBounds(setUp.get());
+        EXPECT_GE(rb.x - (ra.x + ra.w), AIR) << "slots " << slot << " and " << slot + 1;
     }
 }
 

@@ -131,16 +131,17 @@ def button_symbols():
         inked(rrect(-w / 2, -h / 2, w, h, h / 2), lin(0, -h / 2, 0, h / 2, (0, GREY), (1, GREY_D)), 6),
         path(rrect(-w / 2 + 26, -h / 2 + 8, w - 52, 16, 8), "#ffffff40"),
     ] + padlock(-w / 2 + 42, -6, 1.0)))
-    syms.append(label_text("mn_btMainLabel", "P1 VS P2", 38, outline_width=9, width=290, height=60))
-    syms.append(label_text("mn_btMainLabelLocked", "TOURNAMENT", 24, outline_width=6, width=250, height=44))
-    syms.append(label_text("mn_btMainLabel2", "Unlock 3 more thumbs", 19, GOLD_L, outline_width=5, width=250,
+    # The labels' boxes keep clear of the rounded ends: a long label is drawn smaller.
+    syms.append(label_text("mn_btMainLabel", "P1 VS P2", 38, outline_width=9, width=250, height=60))
+    syms.append(label_text("mn_btMainLabelLocked", "TOURNAMENT", 24, outline_width=6, width=200, height=44))
+    syms.append(label_text("mn_btMainLabel2", "Unlock 3 more thumbs", 19, GOLD_L, outline_width=5, width=200,
                            height=30))
     # Frame 1 plain; frame 2 the locked look with the missing count in label2.
     syms.append(clip("BotonMC", 2, [
         ("button", [key(1, "mn_btMain"), key(2, "mn_btMainLocked")]),
-        ("label", [centred("mn_btMainLabel", 290, 60, 1, "label", dy=-2),
-                   centred("mn_btMainLabelLocked", 250, 44, 2, "label", dx=22, dy=-14)]),
-        ("label2", [key(1), centred("mn_btMainLabel2", 250, 30, 2, "label2", dx=22, dy=18)]),
+        ("label", [centred("mn_btMainLabel", 250, 60, 1, "label", dy=-2),
+                   centred("mn_btMainLabelLocked", 200, 44, 2, "label", dx=22, dy=-14)]),
+        ("label2", [key(1), centred("mn_btMainLabel2", 200, 30, 2, "label2", dx=22, dy=18)]),
     ], stops=[1, 2]))
     iw, ih = 250, 70
     syms.append(shape("mn_btMid", [

@@ -114,11 +114,12 @@ def setup_symbols():
     syms = [backdrop("trn_setupBg", "#ff9a3c", "#f2643a", "#b8350f"),
             shape("trn_slotFocus", [path(circle(0, 0, 62), rad(0, 0, 62, (0.7, "#fff3a0cc"), (1, "#fff3a000"))),
                                     inked(poly([(-14, -78), (14, -78), (0, -62)]), GOLD, 3)]),
-            centred_text("trn_slotName", "RANDOM CPU", 16, 112, 26, WHITE, 4)]
+            # Narrower than the slots' pitch: neighbouring names keep apart.
+            centred_text("trn_slotName", "RANDOM CPU", 16, 96, 26, WHITE, 4)]
     syms.append(clip("playerInfo", 1, [
         ("focus", [key(1, "trn_slotFocus", "playerFocused", sx=SLOT_SCALE, sy=SLOT_SCALE)]),
         ("thumbnail", [key(1, "ThumbnailMC", "thumbnail", sx=SLOT_SCALE, sy=SLOT_SCALE)]),
-        ("playerName", [key(1, "trn_slotName", "playerName", x=-56, y=50)]),
+        ("playerName", [key(1, "trn_slotName", "playerName", x=-48, y=50)]),
     ], kind="sprite"))
 
     # The editor: a board with the big portrait, the arrows, the name, the group and the toggle.
