@@ -312,8 +312,8 @@ TEST_F(ArtAssetsTest, APipeLeavesBeforeTheNextReachesTheBird) {
 
 namespace {
 
-// A thumb on its arm is held by the fist, as in the match: wherever the art puts the
-// two side by side, the arm is drawn over the thumb's square base.
+// A thumb on its arm is held by the fist, as in the match: wherever the art stands a
+// thumb on an arm (the two at the same point), the arm is drawn over the thumb's base.
 TEST_F(ArtAssetsTest, AFistAlwaysCoversItsThumbsBase) {
     ASSERT_TRUE(loaded) << error;
     auto& lib = eng::ArtLibrary::instance();
@@ -322,15 +322,18 @@ TEST_F(ArtAssetsTest, AFistAlwaysCoversItsThumbsBase) {
         if (!lib.timeline(name)) continue;
         auto clip = lib.createClip(name);
         if (!clip) continue;
-        for (const char* side : {"Izq", "Der"}) {
-            auto thumb = clip->getChildByName(std::string("dedo") + side);
-            auto arm = clip->getChildByName(std::string("brazo") + side);
-            if (!thumb || !arm) continue;
-            ++pairs;
-            EXPECT_GT(clip->getChildIndex(arm.get()), clip->getChildIndex(thumb.get())) << name << " " << side;
+        for (auto& thumb : clip->children()) {
+            if (thumb->getArtClass() != "PersonajeMC") continue;
+            for (auto& arm : clip->children()) {
+                if (arm->getArtClass() != "BrazoMC" || arm->getX() != thumb->getX() || arm->getY() != thumb->getY())
+                    continue;
+                ++pairs;
+                EXPECT_GT(clip->getChildIndex(arm.get()), clip->getChildIndex(thumb.get()))
+                    << name << " " << thumb->getName();
+            }
         }
     }
-    EXPECT_GE(pairs, 7);
+    EXPECT_GE(pairs, 9);
 }
 
 }  // namespace
