@@ -194,6 +194,9 @@ Raster rasterShape(const ShapeData& data, double scale) {
 
 namespace {
 
+// The air an input box keeps on each side of its text, in font sizes.
+constexpr double INPUT_AIR = 0.3;
+
 // A text laid out in its box, in raster pixels: the layout and where it is drawn from.
 struct BoxedText {
     PangoLayout* layout = nullptr;
@@ -208,7 +211,8 @@ PangoAlignment alignmentOf(const TextStyle& style) {
 // Lays the text out in the field's box, which it never leaves: a single line too large
 // for the box is drawn smaller, a multi-line text wraps at the box's width and is drawn
 // smaller while its lines overflow the box's height. `pad` is the outline's reach
-// beyond the glyphs, which stays in the box too.
+// beyond the glyphs, which stays in the box too; an input box (a background or a
+// border) also keeps some air between its sides and the text.
 BoxedText layOutInBox(cairo_t* cr, const TextStyle& style, const std::string& text, double scale, double pad) {
     BoxedText t;
     t.layout = pango_cairo_create_layout(cr);
@@ -223,7 +227,8 @@ BoxedText layOutInBox(cairo_t* cr, const TextStyle& style, const std::string& te
     pango_layout_context_changed(layout);
 
     const double boxW = style.width * scale, boxH = style.height * scale;
-    const double roomW = std::max(1.0, boxW - 2 * pad), roomH = std::max(1.0, boxH - 2 * pad);
+    const double side = pad + (style.background || style.border ? INPUT_AIR * style.size * scale : 0);
+    const double roomW = std::max(1.0, boxW - 2 * side), roomH = std::max(1.0, boxH - 2 * pad);
     const PangoAlignment align = alignmentOf(style);
     if (style.multiline) {
         pango_layout_set_width(layout, static_cast<int>(roomW * PANGO_SCALE));
@@ -255,7 +260,7 @@ BoxedText layOutInBox(cairo_t* cr, const TextStyle& style, const std::string& te
         const double lx = units(logical.x), lw = units(logical.width);
         t.ox = align == PANGO_ALIGN_LEFT ? -lx : align == PANGO_ALIGN_RIGHT ? boxW - lw - lx : (boxW - lw) / 2 - lx;
     } else {
-        t.ox = pad;
+        t.ox = side;
     }
     t.oy = (boxH - units(logical.height)) / 2 - units(logical.y);
     // Side bearings and the outline may still reach past the box: move the ink in.
@@ -263,7 +268,7 @@ BoxedText layOutInBox(cairo_t* cr, const TextStyle& style, const std::string& te
         if (offset + inkStart + inkSize > box - margin) offset = box - margin - inkStart - inkSize;
         if (offset + inkStart < margin) offset = margin - inkStart;
     };
-    if (t.ink.width > 0) keepIn(t.ox, units(t.ink.x), units(t.ink.width), boxW, pad);
+    if (t.ink.width > 0) keepIn(t.ox, units(t.ink.x), units(t.ink.width), boxW, side);
     if (t.ink.height > 0) keepIn(t.oy, units(t.ink.y), units(t.ink.height), boxH, pad);
     return t;
 }

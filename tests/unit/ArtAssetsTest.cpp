@@ -309,3 +309,31 @@ TEST_F(ArtAssetsTest, APipeLeavesBeforeTheNextReachesTheBird) {
 }
 
 }  // namespace
+
+namespace {
+
+// A thumb on its arm is held by the fist, as in the match: wherever the art stands a
+// thumb on an arm (the two at the same point), the arm is drawn over the thumb's base.
+TEST_F(ArtAssetsTest, AFistAlwaysCoversItsThumbsBase) {
+    ASSERT_TRUE(loaded) << error;
+    auto& lib = eng::ArtLibrary::instance();
+    int pairs = 0;
+    for (const std::string& name : lib.symbolNames()) {
+        if (!lib.timeline(name)) continue;
+        auto clip = lib.createClip(name);
+        if (!clip) continue;
+        for (auto& thumb : clip->children()) {
+            if (thumb->getArtClass() != "PersonajeMC") continue;
+            for (auto& arm : clip->children()) {
+                if (arm->getArtClass() != "BrazoMC" || arm->getX() != thumb->getX() || arm->getY() != thumb->getY())
+                    continue;
+                ++pairs;
+                EXPECT_GT(clip->getChildIndex(arm.get()), clip->getChildIndex(thumb.get()))
+                    << name << " " << thumb->getName();
+            }
+        }
+    }
+    EXPECT_GE(pairs, 9);
+}
+
+}  // namespace

@@ -236,4 +236,44 @@ TEST_F(GamesServiceTest, TheViewsListWhatIsStoredAndCloseOnATapOrTheBackKey) {
     lib.clear();
 }
 
+// A full board: all ten kept scores show, each with its rank, one under the other and
+// inside the panel.
+TEST_F(GamesServiceTest, AFullLeaderboardShowsItsTenRowsWithTheirRanks) {
+    auto& lib = eng::ArtLibrary::instance();
+    lib.clear();
+    std::string err;
+    ASSERT_TRUE(lib.loadFolder(std::string(WRENDLE_ASSETS) + "/art", err)) << err;
+    auto stage = std::make_shared<eng::Stage>();
+    const std::string board = eng::Settings::text("leaderboardFlappy");
+    t().createGPS();
+    t().singIn();
+    seconds(1);
+    for (int score = 1; score <= 12; ++score) t().submitScore(board, score);
+    t().showLeaderboard(board);
+    seconds(0.5);
+    auto* view = game::ServiceOverlay::topmostOf<game::GamesServiceView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->rows().size(), 10u);
+    const eng::Rect panel = view->getDescendant("panel")->getBounds();
+    const eng::Rect hint = view->getDescendant("hint")->getBounds();
+    eng::Rect above = view->getDescendant("title")->getBounds();
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        auto row = view->get<eng::Container>("row" + std::to_string(i));
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(row->isVisible());
+        EXPECT_EQ(row->get<eng::TextField>("rank")->getText(), std::to_string(i));
+        EXPECT_EQ(row->get<eng::TextField>("value")->getText(), std::to_string(13 - i));
+        const eng::Rect r = row->getBounds();
+        EXPECT_TRUE(r.intersected(above).empty()) << "overlaps the row or title above";
+        EXPECT_TRUE(r.intersected(hint).empty());
+        EXPECT_GE(r.x, panel.x);
+        EXPECT_LE(r.x + r.w, panel.x + panel.w);
+        EXPECT_LE(r.y + r.h, panel.y + panel.h);
+        above = r;
+    }
+    EXPECT_TRUE(game::ServiceOverlay::backKey());
+    lib.clear();
+}
+
 }  // namespace

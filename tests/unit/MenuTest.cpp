@@ -82,6 +82,10 @@ TEST_F(MenuTest, TheGiftPaysTheCardItShowsWhenTappedThrough) {
     frames(60);
     EXPECT_FALSE(menu()._regalo);
     EXPECT_EQ(game::RingManager::getRings(), before + std::max(prize, 0));
+    // The gift took its shadow with it: nothing is left where it stood.
+    auto holder = part("giftHolder");
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->getBounds().w, 0);
 }
 
 TEST_F(MenuTest, TheCarouselWrapsBothWays) {

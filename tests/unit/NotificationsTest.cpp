@@ -51,6 +51,12 @@ TEST_F(NotificationsTest, TheReminderPaysOnceWithTheFloatingNotice) {
     frames(40);  // the poll runs twice a second
     EXPECT_EQ(game::RingManager::getRings(), before + 1000);
     ASSERT_EQ(floats(), 1);
+    // Resting, the notice leaves the ring counter whose count-up it announces in view.
+    frames(40);
+    auto notice = game::Game::instance->getDescendant("floatNotification");
+    auto counter = menu()._asset->getDescendant("ringsCounter");
+    ASSERT_TRUE(notice && counter);
+    EXPECT_TRUE(notice->getBounds().intersected(counter->getBounds()).empty());
     EXPECT_EQ(store().loadSO("oneDayNot"), eng::Value(true));
     EXPECT_TRUE(local->scheduled().empty());
     frames(400);

@@ -6,6 +6,11 @@
 #include "game/shell/StringManager.h"
 
 #include "engine/TextField.h"
+#include "game/levels/Level.h"
+#include "game/popups/PauseManager.h"
+#include "game/services/AdManager.h"
+#include "game/services/HouseAd.h"
+#include "game/services/ServiceOverlay.h"
 
 #include "GameFixture.h"
 
@@ -66,9 +71,42 @@ TEST_F(TextFitTest, EveryShownTextStaysInItsFieldsBoxInEveryLanguage) {
             tap(menu()._asset->getDescendant("mainRight"));
             frames(30);
         }
+        // The popups over the menu: options, quit, and a question.
+        auto& popups = game::PauseManager::getInstance();
+        auto screen = std::static_pointer_cast<eng::Container>(menu().shared_from_this());
+        for (const char* frame : {"options", "quit"}) {
+            popups.togglePause(screen, frame);
+            frames(60);
+            checkFields(lang + " popup " + frame);
+            popups.togglePause(screen);
+            frames(60);
+        }
+        popups.showQuestionPopUp(screen, game::StringManager::getInstance().getString("TOURNAMENT_QUESTION"));
+        frames(60);
+        checkFields(lang + " question");
+        popups.togglePause(screen);
+        frames(90);
+        // The house ad and the games service's views over it.
+        game::AdManager::getInstance().showFullScreenAd();
+        frames(30);
+        checkFields(lang + " ad");
+        ASSERT_TRUE(game::HouseAd::showing());
+        game::HouseAd::showing()->finish(false);
+        game::Tessal::getInstance().showAchievements();
+        frames(120);
+        checkFields(lang + " achievements");
+        game::ServiceOverlay::backKey();
+        frames(10);
         for (const auto& [cls, params] : screens) {
             ASSERT_TRUE(open(cls, params));
             frames(150);
+            if (std::string(cls) == "Level") {
+                // The end of a won match: the results panel and the end buttons.
+                auto& level = dynamic_cast<game::Level&>(*game::Game::instance->currentScreen());
+                level.showMenuButtons();
+                level.showResults(true, 12, 3, 2);
+                frames(120);
+            }
             if (std::string(cls) == "CreateTournament") {
                 auto field = game::Game::instance->currentScreen()->get<eng::TextField>("preview.playerName");
                 ASSERT_TRUE(field);
@@ -98,6 +136,19 @@ TEST_F(TextFitTest, ATextThatFitsKeepsItsSizeAndATooWideOneShrinksToTheBox) {
     const eng::Rect squeezed = eng::textInk(s, "SALIR DEL JUEGO", 1);
     EXPECT_LE(squeezed.w, 120.01);
     EXPECT_GT(squeezed.w, 110) << "drawn smaller than it needs";
+
+    // An input box keeps some air between its border and the text.
+    eng::TextStyle box;
+    box.size = 18;
+    box.align = "left";
+    box.width = 200;
+    box.height = 30;
+    box.border = eng::RGBA{0, 0, 0, 1};
+    for (const char* typed : {"GAUGE", "PURGEX", "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii"}) {
+        const eng::Rect ink = eng::textInk(box, typed, 1);
+        EXPECT_GE(ink.x, 5) << typed;
+        EXPECT_LE(ink.x + ink.w, box.width - 5) << typed;
+    }
 
     // A multi-line field wraps first, and shrinks only what wrapping cannot hold.
     s.multiline = true;

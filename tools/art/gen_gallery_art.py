@@ -336,10 +336,10 @@ def credits_symbols():
         ("roll", [key(1, "CreditsRollMC", "roll")]),
         ("frame", [key(1, "cred_frame")]),
         ("logo", [dict(key(1, "LogoTessalMC", "logo", y=-190, sx=0.5, sy=0.5), childFrame=60)]),
-        ("armLeft", [key(1, "BrazoMC", "armLeft", x=-318, y=150)]),
-        ("armRight", [key(1, "BrazoMC", "armRight", x=318, y=150, sx=-1)]),
         ("thumbLeft", [key(1, "PersonajeMC", "thumbLeft", x=-318, y=150)]),
         ("thumbRight", [key(1, "PersonajeMC", "thumbRight", x=318, y=150, sx=-1)]),
+        ("armLeft", [key(1, "BrazoMC", "armLeft", x=-318, y=150)]),
+        ("armRight", [key(1, "BrazoMC", "armRight", x=318, y=150, sx=-1)]),
         ("backBT", [key(1, "BackBTMC", "backBT", x=-380, y=-200)]),
     ], kind="sprite"))
     return syms

@@ -131,16 +131,17 @@ def button_symbols():
         inked(rrect(-w / 2, -h / 2, w, h, h / 2), lin(0, -h / 2, 0, h / 2, (0, GREY), (1, GREY_D)), 6),
         path(rrect(-w / 2 + 26, -h / 2 + 8, w - 52, 16, 8), "#ffffff40"),
     ] + padlock(-w / 2 + 42, -6, 1.0)))
-    syms.append(label_text("mn_btMainLabel", "P1 VS P2", 38, outline_width=9, width=290, height=60))
-    syms.append(label_text("mn_btMainLabelLocked", "TOURNAMENT", 24, outline_width=6, width=250, height=44))
-    syms.append(label_text("mn_btMainLabel2", "Unlock 3 more thumbs", 19, GOLD_L, outline_width=5, width=250,
+    # The labels' boxes keep clear of the rounded ends: a long label is drawn smaller.
+    syms.append(label_text("mn_btMainLabel", "P1 VS P2", 38, outline_width=9, width=250, height=60))
+    syms.append(label_text("mn_btMainLabelLocked", "TOURNAMENT", 24, outline_width=6, width=200, height=44))
+    syms.append(label_text("mn_btMainLabel2", "Unlock 3 more thumbs", 19, GOLD_L, outline_width=5, width=200,
                            height=30))
     # Frame 1 plain; frame 2 the locked look with the missing count in label2.
     syms.append(clip("BotonMC", 2, [
         ("button", [key(1, "mn_btMain"), key(2, "mn_btMainLocked")]),
-        ("label", [centred("mn_btMainLabel", 290, 60, 1, "label", dy=-2),
-                   centred("mn_btMainLabelLocked", 250, 44, 2, "label", dx=22, dy=-14)]),
-        ("label2", [key(1), centred("mn_btMainLabel2", 250, 30, 2, "label2", dx=22, dy=18)]),
+        ("label", [centred("mn_btMainLabel", 250, 60, 1, "label", dy=-2),
+                   centred("mn_btMainLabelLocked", 200, 44, 2, "label", dx=22, dy=-14)]),
+        ("label2", [key(1), centred("mn_btMainLabel2", 200, 30, 2, "label2", dx=22, dy=18)]),
     ], stops=[1, 2]))
     iw, ih = 250, 70
     syms.append(shape("mn_btMid", [
@@ -230,8 +231,8 @@ def menu_symbols():
     syms.append(round_button("mn_btAchievements", 36, PURPLE, PURPLE_D, trophy_icon()))
     syms.append(round_button("mn_btHighscores", 36, "#8af09a", GREEN_D, podium_icon()))
     syms.append(round_button("mn_btStats", 36, "#ffb347", "#e8501f", chart_icon()))
-    syms.append(shape("mn_holder", [path(ellipse(0, 44, 54, 12), "#5a200a33")]))
-    syms.append(clip("mn_giftHolder", 1, [("spot", [key(1, "mn_holder")])], kind="sprite"))
+    # Empty: the gift brings its own shadow and takes it when it goes.
+    syms.append(clip("mn_giftHolder", 1, [], kind="sprite"))
     syms.append(text("mn_version", "1.0.0", 16, "#fff3dc", INK, 4, width=140, height=24, align="right"))
     syms.append(clip("mn_versionMC", 1, [("label", [key(1, "mn_version", "label", x=-140, y=-12)])], kind="sprite"))
     syms.append(shape("mn_floor", [path(ellipse(0, 0, 330, 40), "#5a200a30")]))
@@ -295,10 +296,11 @@ def versus_symbols():
         inked(circle(0, 0, 40), lin(0, -40, 0, 40, (0, "#8af09a"), (1, GREEN_D)), 5),
         path(ellipse(-8, -22, 20, 8), "#ffffff55")] + check_icon(1.0)))
     syms.append(clip("tickBT", 1, [("tick", [key(1, "vs_tick")])], kind="sprite"))
-    syms.append(pill("vs_double", 250, 84, "#ffb347", "#e8501f", []))
-    syms.append(label_text("vs_doubleText", "FIGHT!", 40, outline_width=9, width=200, height=56))
+    # Narrow enough to stand between the two arms.
+    syms.append(pill("vs_double", 100, 58, "#ffb347", "#e8501f", []))
+    syms.append(label_text("vs_doubleText", "FIGHT!", 24, outline_width=6, width=86, height=38))
     syms.append(clip("vs_doubleMC", 1, [("button", [key(1, "vs_double")]),
-                                        ("caption", [centred("vs_doubleText", 200, 56, 1, "label", dy=-2)])], kind="sprite"))
+                                        ("caption", [centred("vs_doubleText", 86, 38, 1, "label", dy=-2)])], kind="sprite"))
     syms.append(round_button("vs_person", 30, "#f2ede6", GREY_D, person_icon(GOLD_L)))
     syms.append(round_button("vs_computer", 30, "#6a4c92", "#24182e", computer_icon()))
     syms.append(clip("vs_toggleMC", 2, [("look", [key(1, "vs_person"), key(2, "vs_computer")])], stops=[1, 2]))
@@ -358,7 +360,7 @@ def versus_symbols():
         ("confirmRight", [key(1, "tickBT", "confirmRight", x=col - 40, y=160)]),
         ("toggleAILeft", [key(1, "vs_toggleMC", "toggleAILeft", x=-col - 70, y=160)]),
         ("toggleAIRight", [key(1, "vs_toggleMC", "toggleAIRight", x=col + 70, y=160)]),
-        ("confirmDouble", [key(1, "vs_doubleMC", "confirmDouble", y=190)]),
+        ("confirmDouble", [key(1, "vs_doubleMC", "confirmDouble", y=200)]),
         ("homeBT", [key(1, "vs_home", "homeBT", x=-385, y=-200)]),
         ("ringsCounter", [key(1, "RingsCounterMC", "ringsCounter", x=320, y=-205, sx=0.8, sy=0.8)]),
     ]
@@ -478,11 +480,13 @@ def float_symbols():
     syms.append(clip("fn_bannerMC", 1, [("banner", [key(1, "fn_banner")]),
                                         ("label", [centred("fn_text", 510, 44, 1, "label", dx=34)])], kind="sprite"))
     F = FLOAT_FRAMES
+    # It rests below the top row, so that the ring counter it announces stays in view.
+    rest = -100
     syms.append(clip("FloatingNotificationMC", F, [
         ("notice", [key(1, "fn_bannerMC", "notice", y=-330, tween=True, ease="out"),
-                    key(18, "fn_bannerMC", "notice", y=-170, sx=1.06, sy=0.94, tween=True, ease="inout"),
-                    key(24, "fn_bannerMC", "notice", y=-176),
-                    key(F - 20, "fn_bannerMC", "notice", y=-176, tween=True, ease="in"),
+                    key(18, "fn_bannerMC", "notice", y=rest + 6, sx=1.06, sy=0.94, tween=True, ease="inout"),
+                    key(24, "fn_bannerMC", "notice", y=rest),
+                    key(F - 20, "fn_bannerMC", "notice", y=rest, tween=True, ease="in"),
                     key(F, "fn_bannerMC", "notice", y=-330, alpha=0)]),
     ], stops=[F]))
     return syms
@@ -491,7 +495,8 @@ def float_symbols():
 # ---------------------------------------------------------------- the new-characters promotion
 
 THUMB_SCALE = 0.5
-THUMBS = [(-270 + 180 * (i % 4), -30 + 162 * (i // 4)) for i in range(8)]
+# Two rows of cards with some air between them.
+THUMBS = [(-270 + 180 * (i % 4), -36 + 168 * (i // 4)) for i in range(8)]
 
 
 def promo_set_symbols():
@@ -499,14 +504,14 @@ def promo_set_symbols():
     syms = [backdrop("pr_bg", "#5a3d8a", "#3b2a6a", "#24182e", ray="#ffffff10")]
     syms.append(glow_rays("pr_glow", 250, "#ffd23f30", 16))
     syms.append(shape("pr_thumbCard", [
-        path(rrect(-62, -78, 124, 156, 22), "#00000055"),
-        inked(rrect(-62, -84, 124, 156, 22), lin(0, -84, 0, 72, (0, "#fff3dc"), (1, "#ffd59a")), 5),
-        path(ellipse(0, 56, 44, 8), "#5a200a33"),
+        path(rrect(-62, -78, 124, 146, 22), "#00000055"),
+        inked(rrect(-62, -84, 124, 146, 22), lin(0, -84, 0, 62, (0, "#fff3dc"), (1, "#ffd59a")), 5),
+        path(ellipse(0, 50, 44, 8), "#5a200a33"),
     ]))
     # A thumbnail: the thumb of a character on a card. "normal" rests.
     syms.append(clip("PromoThumbMC", 1, [
         ("card", [key(1, "pr_thumbCard")]),
-        ("personaje", [key(1, "PersonajeMC", "personaje", y=48, sx=THUMB_SCALE, sy=THUMB_SCALE)]),
+        ("personaje", [key(1, "PersonajeMC", "personaje", y=44, sx=THUMB_SCALE, sy=THUMB_SCALE)]),
     ], labels={"normal": 1}, stops=[1]))
     syms.append(label_text("pr_title", "NEW THUMBS!", 54, GOLD_L, outline_width=10, width=600, height=76))
     syms.append(label_text("pr_subtitle", "Pick one of them for free", 30, outline_width=7, width=600, height=46))
@@ -514,8 +519,8 @@ def promo_set_symbols():
               # Turning glows stay small: their whole square is blended every frame.
               ("glow1", [key(1, "pr_glow", "glow1", y=40)]),
               ("glow2", [key(1, "pr_glow", "glow2", y=40, sx=0.6, sy=0.6, rot=11)]),
-              ("title", [centred("pr_title", 600, 76, 1, "title", dy=-196)]),
-              ("subtitle", [centred("pr_subtitle", 600, 46, 1, "subtitle", dy=-140)])]
+              ("title", [centred("pr_title", 600, 76, 1, "title", dy=-200)]),
+              ("subtitle", [centred("pr_subtitle", 600, 46, 1, "subtitle", dy=-146)])]
     for i, (x, y) in enumerate(THUMBS):
         layers.append(("thumb%d" % (i + 1), [key(1, "PromoThumbMC", "thumb%d" % (i + 1), x=x, y=y)]))
     syms.append(clip("PromoSkinSetMC", 1, layers, kind="sprite"))

@@ -272,9 +272,9 @@ def flappy_level_symbols():
         path(rect(-600, 200, 1200, 140), "#b8502a66"),
     ])
     hand = clip("FlappyHandMC", 1, [
-        ("brazoIzq", [key(1, "BrazoMC", "brazoIzq", x=-300, y=-70, rot=12, sx=1.1, sy=1.1)]),
         ("phone", [key(1, "PhoneMC", "phone", x=30, y=-262)]),
         ("dedoIzq", [key(1, "PersonajeMC", "dedoIzq", x=-300, y=-70, rot=12, sx=1.1, sy=1.1)]),
+        ("brazoIzq", [key(1, "BrazoMC", "brazoIzq", x=-300, y=-70, rot=12, sx=1.1, sy=1.1)]),
     ], kind="sprite")
     level = clip("FlappyLevelMC", 1, [
         ("fondo", [key(1, "mg_flappyBg", "fondo")]),
@@ -408,8 +408,8 @@ def pen_level_symbols():
     ], kind="sprite"))
     hand = clip("PenHandMC", 1, [
         ("click", [key(1, "PenClickMC", "click", x=1110, y=-190, rot=40, sx=1.8, sy=1.8)]),
-        ("brazoIzq", [key(1, "BrazoMC", "brazoIzq", x=900, y=-140, rot=12, sx=1.7, sy=1.7)]),
         ("dedoIzq", [key(1, "PersonajeMC", "dedoIzq", x=900, y=-140, rot=12, sx=1.7, sy=1.7)]),
+        ("brazoIzq", [key(1, "BrazoMC", "brazoIzq", x=900, y=-140, rot=12, sx=1.7, sy=1.7)]),
     ], kind="sprite")
     syms.append(hand)
     syms.append(clip("FastTappingMC", 1, [

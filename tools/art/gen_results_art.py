@@ -6,7 +6,7 @@ Writes assets/art/_results.json, then checks the whole art folder as gen_art.py 
 plus the parts the game reaches by name.
 
 FightResultsMC: the results panel of a won match, held on its frame 1. Its origin is its
-horizontal centre; it spans y -175..125 around it, so that placed at y 35 it stays
+horizontal centre; it spans y -175..103 around it, so that placed at y 35 it stays
 clear of the HUD above and of the revenge and menu buttons below. Parts: the title
 `resultsTitle` (text `label`), four lines of a label and its value (`resultsMaxCombo`,
 `resultsFirstHit`, `resultsPerfect`, `resultsFinalScore`, each with `...Value`), the
@@ -31,7 +31,8 @@ ORANGE = "#e8501f"
 
 # ---------------------------------------------------------------- the results panel
 
-PANEL_W, PANEL_H, PANEL_Y = 380, 300, -25
+# Short enough to leave air above the revenge and menu buttons.
+PANEL_W, PANEL_H, PANEL_Y = 380, 278, -36
 ROW_X, ROW_W = -170, 340
 
 
@@ -76,13 +77,13 @@ def results_symbols():
     layers = [("panel", [key(1, "rs_panel", y=PANEL_Y)]),
               ("sparkles", [key(1, "rs_sparkles")]),
               ("resultsTitle", [key(1, "ResultsTitleMC", "resultsTitle", y=-136)])]
-    layers += row("resultsMaxCombo", "rs_rowLabel", "rs_rowValue", -72, small_h, value_h, 110)
-    layers += row("resultsFirstHit", "rs_rowLabel", "rs_rowValue", -40, small_h, value_h, 110)
-    layers += row("resultsPerfect", "rs_rowLabel", "rs_rowValue", -8, small_h, value_h, 110)
-    layers.append(("rule", [key(1, "rs_rule", y=15)]))
-    layers += row("resultsFinalScore", "rs_finalLabel", "rs_finalValue", 40, 28 * 1.45, 38 * 1.45, 130)
-    layers += [("ringsCounter", [key(1, "RingsCounterMC", "ringsCounter", x=-82, y=92, sx=0.72, sy=0.72)]),
-               ("rewardedVideo", [key(1, "RewardedVideoMC", "rewardedVideo", x=96, y=92)])]
+    layers += row("resultsMaxCombo", "rs_rowLabel", "rs_rowValue", -74, small_h, value_h, 110)
+    layers += row("resultsFirstHit", "rs_rowLabel", "rs_rowValue", -46, small_h, value_h, 110)
+    layers += row("resultsPerfect", "rs_rowLabel", "rs_rowValue", -18, small_h, value_h, 110)
+    layers.append(("rule", [key(1, "rs_rule", y=4)]))
+    layers += row("resultsFinalScore", "rs_finalLabel", "rs_finalValue", 28, 28 * 1.45, 38 * 1.45, 130)
+    layers += [("ringsCounter", [key(1, "RingsCounterMC", "ringsCounter", x=-82, y=72, sx=0.72, sy=0.72)]),
+               ("rewardedVideo", [key(1, "RewardedVideoMC", "rewardedVideo", x=96, y=72)])]
     syms.append(clip("FightResultsMC", 1, layers, stops=[1]))
     return syms
 
@@ -179,8 +180,8 @@ def stats_symbols():
     layers = [
         ("backdrop", [key(1, "st_backdrop")]),
         ("phone", [key(1, "StatsPhoneMC", "phone", x=PHONE_X, y=PHONE_Y, rot=-2)]),
-        ("brazoIzq", [key(1, "BrazoMC", "brazoIzq", x=-214, y=70)]),
         ("dedoIzq", [key(1, "PersonajeMC", "dedoIzq", x=-214, y=70)]),
+        ("brazoIzq", [key(1, "BrazoMC", "brazoIzq", x=-214, y=70)]),
         ("homeBT", [key(1, "st_btHome", "homeBT", x=-382, y=-194)]),
         ("bt_share", [key(1, "st_btShare", "bt_share", x=PHONE_X + PHONE_W / 2 - 10, y=PHONE_H / 2 - 6)]),
     ]

@@ -15,7 +15,7 @@ listens to `closeBT`.
 ShareNoticeMC: a banner near the bottom edge; `icon` shows "saved" or "failed", code
 fills `message`.
 GamesViewMC: a list panel; `icon` shows "achievements" or "leaderboard"; code fills
-`title`, `hint`, `emptyText` and the rows `row1` .. `row6` (GamesRowMC: `mark` with
+`title`, `hint`, `emptyText` and the rows `row1` .. `row10` (GamesRowMC: `mark` with
 "locked", "unlocked" or "rank", texts `rank`, `name`, `value`).
 """
 
@@ -266,7 +266,9 @@ def share_notice_symbols():
 
 # ---------------------------------------------------------------- games-service views
 
-ROW_W, ROW_H, ROW_GAP, ROW_TOP = 540, 44, 50, -96
+# Ten rows: a board keeps its ten best scores.
+ROWS = 10
+ROW_W, ROW_H, ROW_GAP, ROW_TOP = 540, 28, 31, -117
 
 
 def games_view_symbols():
@@ -301,25 +303,25 @@ def games_view_symbols():
 
     syms.append(shape("sv_rowBg", [path(rrect(-ROW_W / 2, -ROW_H / 2, ROW_W, ROW_H, ROW_H / 2), "#ffffff", CREAM_D,
                                         3)]))
-    lock = [inked(circle(0, 0, 17), "#c9c0b4", 3.5), line("M -6 -2 L -6 -8 Q 0 -15 6 -8 L 6 -2", 3.5),
-            inked(rrect(-9, -3, 18, 13, 3), "#8a8074", 3)]
-    star = [inked(circle(0, 0, 17), lin(0, -17, 0, 17, (0, GOLD_L), (1, GOLD_D)), 3.5),
-            inked(poly(star_pts(0, 1, 10, 4.5)), WHITE, 2.5)]
-    rank = [inked(circle(0, 0, 17), lin(0, -17, 0, 17, (0, "#72d2ff"), (1, "#2356d4")), 3.5)]
+    lock = [inked(circle(0, 0, 13), "#c9c0b4", 3), line("M -4.5 -1.5 L -4.5 -6 Q 0 -11 4.5 -6 L 4.5 -1.5", 3),
+            inked(rrect(-7, -2, 14, 10, 2.5), "#8a8074", 2.5)]
+    star = [inked(circle(0, 0, 13), lin(0, -13, 0, 13, (0, GOLD_L), (1, GOLD_D)), 3),
+            inked(poly(star_pts(0, 1, 8, 3.5)), WHITE, 2)]
+    rank = [inked(circle(0, 0, 13), lin(0, -13, 0, 13, (0, "#72d2ff"), (1, "#2356d4")), 3)]
     syms += [shape("sv_markLocked", lock), shape("sv_markUnlocked", star), shape("sv_markRank", rank)]
     syms.append(clip("sv_rowMark", 3, [("mark", [key(1, "sv_markLocked"), key(2, "sv_markUnlocked"),
                                                  key(3, "sv_markRank")])],
                      labels={"locked": 1, "unlocked": 2, "rank": 3}, stops=[1, 2, 3]))
-    syms.append(label("sv_rowRank", "1", 20, 34, 30, WHITE, outline_width=4))
-    syms.append(label("sv_rowName", "First victory", 24, 300, 36, PLUM_D, "left", 0))
-    syms.append(label("sv_rowValue", "2026-12-24", 24, 170, 36, PLUM_D, "right", 0))
-    mark_x = -ROW_W / 2 + 26
+    syms.append(label("sv_rowRank", "1", 15, 26, 24, WHITE, outline_width=3.5))
+    syms.append(label("sv_rowName", "First victory", 20, 300, 28, PLUM_D, "left", 0))
+    syms.append(label("sv_rowValue", "2026-12-24", 20, 170, 28, PLUM_D, "right", 0))
+    mark_x = -ROW_W / 2 + 22
     syms.append(clip("GamesRowMC", 1, [
         ("bg", [key(1, "sv_rowBg", "bg")]),
         ("mark", [key(1, "sv_rowMark", "mark", x=mark_x)]),
-        ("rank", [key(1, "sv_rowRank", "rank", x=mark_x - 17, y=-15)]),
-        ("name", [key(1, "sv_rowName", "name", x=mark_x + 28, y=-18)]),
-        ("value", [key(1, "sv_rowValue", "value", x=ROW_W / 2 - 20 - 170, y=-18)]),
+        ("rank", [key(1, "sv_rowRank", "rank", x=mark_x - 13, y=-12)]),
+        ("name", [key(1, "sv_rowName", "name", x=mark_x + 24, y=-14)]),
+        ("value", [key(1, "sv_rowValue", "value", x=ROW_W / 2 - 18 - 170, y=-14)]),
     ], kind="sprite"))
     syms.append(close_button("sv_viewClose"))
     layers = [
@@ -329,7 +331,7 @@ def games_view_symbols():
         ("closeBT", [key(1, "sv_viewClose", "closeBT", x=-x - 16, y=y + 14)]),
         ("emptyText", [boxed("sv_viewEmpty", 480, 50, "emptyText", 0, ROW_TOP + ROW_GAP * 2)]),
     ]
-    for i in range(6):
+    for i in range(ROWS):
         layers.append(("row%d" % (i + 1), [key(1, "GamesRowMC", "row%d" % (i + 1), y=ROW_TOP + ROW_GAP * i)]))
     layers.append(("hint", [boxed("sv_viewHint", 400, 34, "hint", 0, y + h - 24)]))
     syms.append(clip("GamesViewMC", 1, layers, kind="sprite"))

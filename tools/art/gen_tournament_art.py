@@ -114,11 +114,12 @@ def setup_symbols():
     syms = [backdrop("trn_setupBg", "#ff9a3c", "#f2643a", "#b8350f"),
             shape("trn_slotFocus", [path(circle(0, 0, 62), rad(0, 0, 62, (0.7, "#fff3a0cc"), (1, "#fff3a000"))),
                                     inked(poly([(-14, -78), (14, -78), (0, -62)]), GOLD, 3)]),
-            centred_text("trn_slotName", "RANDOM CPU", 16, 112, 26, WHITE, 4)]
+            # Narrower than the slots' pitch: neighbouring names keep apart.
+            centred_text("trn_slotName", "RANDOM CPU", 16, 96, 26, WHITE, 4)]
     syms.append(clip("playerInfo", 1, [
         ("focus", [key(1, "trn_slotFocus", "playerFocused", sx=SLOT_SCALE, sy=SLOT_SCALE)]),
         ("thumbnail", [key(1, "ThumbnailMC", "thumbnail", sx=SLOT_SCALE, sy=SLOT_SCALE)]),
-        ("playerName", [key(1, "trn_slotName", "playerName", x=-56, y=50)]),
+        ("playerName", [key(1, "trn_slotName", "playerName", x=-48, y=50)]),
     ], kind="sprite"))
 
     # The editor: a board with the big portrait, the arrows, the name, the group and the toggle.
@@ -192,7 +193,8 @@ def setup_symbols():
 # ---------------------------------------------------------------- the bracket (TableTournamentMC)
 
 INTRO_HOLD, AGAIN, AGAIN_HOLD = 131, 132, 192
-ROW_A, ROW_B, ROW_C, ROW_W = 160, 45, -70, -160
+# The champion sits low enough for its crown to stay on screen, even as it bounces.
+ROW_A, ROW_B, ROW_C, ROW_W = 160, 45, -70, -132
 PAIR_X = [-324, -108, 108, 324]
 ENTRANT_X = [cx + d for cx in PAIR_X for d in (-52, 52)]
 FINAL_X = [-216, 216]
@@ -259,7 +261,7 @@ def table_symbols():
           key(AGAIN + 20, "ThumbnailMC", "winnerThumb", x=0, y=ROW_W, sx=SCALE_W, sy=SCALE_W)]
     layers.append(("winnerThumb", w))
     layers.append(("labelVS", pop_keys("trn_vsText", "labelVS", 112, -60, ROW_C - 38, 1)))
-    layers.append(("logo", [held_logo(1, "logo", x=0, y=ROW_C + 10, sx=0.32, sy=0.32)]))
+    layers.append(("logo", [held_logo(1, "logo", x=0, y=ROW_C + 30, sx=0.32, sy=0.32)]))
     layers += [("menuBT", [key(1, "HomeBTMC", "menuBT", x=-398, y=-206, sx=0.8, sy=0.8)]),
                ("bt_share", [key(1, "trn_shareBTMC", "bt_share", x=398, y=-206, sx=0.8, sy=0.8)]),
                ("nextBT", pop_keys("SmallBTMC", "nextBT", 118, 352, -140, 0.9)),

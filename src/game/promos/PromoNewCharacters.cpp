@@ -97,7 +97,7 @@ void PromoNewCharacters::onThumb(int index) {
         opts.onComplete = [this, self] {
             if (self.lock()) onArrived();
         };
-        eng::Tween::to(thumb, 0.5, {{"x", 0}, {"y", 40}, {"scaleX", 2.2}, {"scaleY", 2.2}}, std::move(opts));
+        eng::Tween::to(thumb, 0.5, {{"x", 0}, {"y", 40}, {"scaleX", CHOSEN_SCALE}, {"scaleY", CHOSEN_SCALE}}, std::move(opts));
     }
     timer_ = eng::Timer::create(RETURN_MS, 1, [this] { backToMenu(true); });
     timer_->start();
@@ -106,7 +106,7 @@ void PromoNewCharacters::onThumb(int index) {
 void PromoNewCharacters::onArrived() {
     rotationSpeed_ = CHOSEN_ROTATION_SPEED;
     auto thumb = thumbs_[chosen_];
-    Efecto::jump(thumb, 2.2);
+    Efecto::jump(thumb, CHOSEN_SCALE);
     if (auto face = thumb->get<eng::MovieClip>("caras")) face->gotoAndPlay("Gana1");
     SFX::playSound("SFX_sparkling");
 }

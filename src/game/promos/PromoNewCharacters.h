@@ -18,6 +18,8 @@ public:
     static constexpr double ROTATION_SPEED = 1;
     static constexpr double CHOSEN_ROTATION_SPEED = 8;
     static constexpr double RETURN_MS = 3000;
+    // The chosen thumb's scale at the centre, where its bounce comes to rest.
+    static constexpr double CHOSEN_SCALE = 2.2;
 
     PromoNewCharacters();
     ~PromoNewCharacters() override;

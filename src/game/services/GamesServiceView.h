@@ -15,7 +15,7 @@ namespace game {
 // panel listing what the service has stored. A tap or the back key closes it.
 class GamesServiceView : public ServiceOverlay {
 public:
-    static constexpr int ROWS = 6;  // the rows the panel has room for
+    static constexpr int ROWS = 10;  // a board's kept scores, each on a row of the panel
 
     struct Row {
         std::string rank, name, value;
