@@ -69,6 +69,8 @@ void OnlineLooking::showStatus() {
 }
 
 void OnlineLooking::onBackButton() {
+    // Dropped, as the screen change would be, while another change runs.
+    if (Game::instance && Game::instance->transitionRunning()) return;
     Multiplayer::getInstance().leave();
     Screen::onBackButton();
 }
