@@ -36,7 +36,7 @@ void GameRoom::forfeit(int seat) {
     match_->forfeit(seat);
     // The other wins; it is told at once rather than left to watch the forfeits play out.
     if (Peer* other = peers_[1 - seat]; other && match_->phase() != rules::Match::Phase::Over)
-        other->send(NetMessage("ended", {std::string("opponentLeft")}));
+        other->send(NetMessage("matchEnded", {std::string("opponentLeft")}));
 }
 
 bool GameRoom::message(int seat, const NetMessage& m) {
