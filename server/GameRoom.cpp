@@ -28,8 +28,15 @@ void GameRoom::join(int seat, Peer* peer) {
 void GameRoom::leave(int seat) {
     peers_[seat] = nullptr;
     left_[seat] = true;
-    if (match_) match_->forfeit(seat);
+    if (match_) forfeit(seat);
     if (!peers_[0] && !peers_[1]) finished_ = true;
+}
+
+void GameRoom::forfeit(int seat) {
+    match_->forfeit(seat);
+    // The other wins; it is told at once rather than left to watch the forfeits play out.
+    if (Peer* other = peers_[1 - seat]; other && match_->phase() != rules::Match::Phase::Over)
+        other->send(NetMessage("matchEnded", {std::string("opponentLeft")}));
 }
 
 bool GameRoom::message(int seat, const NetMessage& m) {
@@ -61,7 +68,7 @@ void GameRoom::start() {
     }
     // One of them may have gone while the other was still choosing.
     for (int seat = 0; seat < 2; ++seat)
-        if (left_[seat]) match_->forfeit(seat);
+        if (left_[seat]) forfeit(seat);
     sendUpdate();
 }
 

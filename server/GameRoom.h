@@ -42,6 +42,7 @@ public:
 
 private:
     void start();
+    void forfeit(int seat);
     void sendUpdate();
     void closeAll();
 

@@ -17,13 +17,28 @@ cleanup() {
 }
 trap cleanup EXIT
 
-free_port() {
-  local p
-  for _ in $(seq 50); do
-    p=$((20000 + RANDOM % 20000))
-    (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
+# Redis on a random port: it either binds the port itself and says it is ready, or
+# exits at once, and another port is tried. (Redis cannot pick a free port itself.)
+start_redis() {
+  local pid
+  for _ in $(seq 20); do
+    rport=$((20000 + RANDOM % 20000))
+    redis-server --port "$rport" --bind 127.0.0.1 --save "" --appendonly no > "$dir/redis.out" 2>&1 &
+    pid=$!
+    for _ in $(seq 100); do
+      if grep -q "Ready to accept connections" "$dir/redis.out"; then
+        pids+=($pid)
+        return
+      fi
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
   done
-  return 1
+  echo "redis-server did not start" >&2
+  cat "$dir/redis.out" >&2
+  exit 1
 }
 
 # Starts a node with the given settings file; its port goes to node_port.
@@ -43,10 +58,7 @@ start_node() {
 echo '{}' > "$dir/node.json"
 if [ "$mode" = redis ]; then
   command -v redis-server > /dev/null || { echo "redis-server is not installed" >&2; exit 77; }
-  rport=$(free_port)
-  redis-server --port "$rport" --bind 127.0.0.1 --save "" --appendonly no > "$dir/redis.out" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$rport") 2>/dev/null && break; sleep 0.05; done
+  start_redis
   echo "{\"redis\": \"127.0.0.1:$rport\"}" > "$dir/node.json"
 fi
 scheme= trust=

@@ -91,6 +91,8 @@ TEST_F(GameRoomTest, ALeaverLosesAndTheRoomCloses) {
     introduce();
     toFight();
     room.leave(1);
+    ASSERT_EQ(first.ofType("matchEnded").size(), 1u);
+    EXPECT_EQ(first.ofType("matchEnded")[0].getString(0), "opponentLeft");
     room.tick();
     EXPECT_LE(last(first).getInt(2), 0);
     for (int i = 0; i < 1000 && !room.finished(); ++i) room.tick();

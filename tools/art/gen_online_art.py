@@ -176,7 +176,7 @@ def message_symbols():
         inked(rrect(-pw / 2, -ph / 2, pw, ph, 30), lin(0, -ph / 2, 0, ph / 2, (0, CARD_T), (1, CARD_B)), 6),
         path(rrect(-pw / 2 + 24, -ph / 2 + 10, pw - 48, 26, 13), "#ffffff77"),
     ])
-    message = text("on_msgText", "Can't reach the game service", 34, "#ffe066", INK, 8, width=480, height=130)
+    message = text("on_msgText", "Can't reach the game service", 34, "#3a2752", WHITE, 5, width=480, height=130)
     message["multiline"] = True
     retry = text("on_retryText", "RETRY", 28, WHITE, INK, 7, width=180, height=42)
     back = text("on_backText", "BACK", 28, WHITE, INK, 7, width=180, height=42)

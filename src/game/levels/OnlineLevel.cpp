@@ -23,7 +23,7 @@ void OnlineLevel::update() {
     if (failure.empty() || message.showing()) return;
     // The match stops where it is: the connection is closed, nothing more comes.
     client.update = nullptr;
-    message.show(*this, failure, nullptr, [this] { goToScreen("OnlineSelectCharacter"); });
+    message.show(*this, client.notice().empty() ? failure : client.notice(), nullptr, [this] { goToScreen("OnlineSelectCharacter"); });
 }
 
 void OnlineLevel::gotoNextState() {

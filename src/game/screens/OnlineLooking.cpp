@@ -60,6 +60,8 @@ void OnlineLooking::showStatus() {
     const std::string line = failure.empty() ? (client.notice().empty() ? "LOOKING_OPPONENT" : client.notice()) : failure;
     if (line == shown_) return;
     shown_ = line;
+    auto waiting = _asset->getDescendant("waiting");
+    if (waiting && !p2) waiting->setVisible(failure.empty());
     if (failure.empty()) {
         message.hide();
         StringManager::getInstance().setLabels(*_asset, {{"waiting", line}});
@@ -69,6 +71,8 @@ void OnlineLooking::showStatus() {
 }
 
 void OnlineLooking::onBackButton() {
+    // Dropped, as the screen change would be, while another change runs.
+    if (Game::instance && Game::instance->transitionRunning()) return;
     Multiplayer::getInstance().leave();
     Screen::onBackButton();
 }

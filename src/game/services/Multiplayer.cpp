@@ -172,7 +172,7 @@ void Multiplayer::connectToMatch(std::function<void()> /*succesMatch*/) {
             };
             opponentHandler_ = c->addMessageHandler("OpponentData", handle(&Multiplayer::onOpponentData));
             c->addMessageHandler("update", handle(&Multiplayer::onUpdate));
-            c->addMessageHandler("ended", handle(&Multiplayer::onEnded));
+            c->addMessageHandler("matchEnded", handle(&Multiplayer::onEnded));
             c->addMessageHandler("*", [](const eng::NetMessage&) {});
         },
         // A room that turns the client away, or cannot be reached, is no place to wait.
@@ -214,9 +214,11 @@ void Multiplayer::onUpdate(const eng::NetMessage& m) {
 void Multiplayer::onEnded(const eng::NetMessage& m) {
     const std::string reason = m.getString(0);
     closeConnections();
+    // A match stopped for running too long is told apart only by its note.
+    if (reason == "maxMatch") notice_ = "ONLINE_MAX_MATCH";
     setStatus(reason == "opponentLeft" ? Status::opponentLeft
-              : reason == "idleMatch"  ? Status::idleMatch
-                                       : Status::lost);
+              : reason == "idleMatch" || reason == "maxMatch" ? Status::idleMatch
+                                                             : Status::lost);
 }
 
 void Multiplayer::sendInputBegin() {

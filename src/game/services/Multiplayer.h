@@ -40,7 +40,7 @@ public:
         full,          // the service had no room left
         lost,          // the connection dropped or fell silent
         opponentLeft,  // the other player left the match
-        idleMatch,     // the service ended a match in which nobody pressed
+        idleMatch,     // the service ended a match in which nobody pressed, or that ran too long
     };
     static const char* statusName(Status s);
 
@@ -58,8 +58,8 @@ public:
     void leave();
 
     Status status() const { return status_; }
-    // The string id of a note the wait screen shows beside a waiting status (the
-    // client went back into the queue), or empty.
+    // The string id of a note on the status, or empty: beside a waiting status, that
+    // the client went back into the queue; with idleMatch, that the match ran too long.
     const std::string& notice() const { return notice_; }
 
     // The last "update" as [letter, health1, health2, strength1, strength2], or null,
