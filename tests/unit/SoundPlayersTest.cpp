@@ -113,10 +113,10 @@ TEST_F(SoundPlayersTest, FourQuietNagsSendTheAnnouncerAwayAndHeComesBackOneTimeI
         std::vector<std::string> said;
     };
     const Case cases[] = {
-        // .786 x 3 -> 3rd of (1 2 3); .454 x 2 -> 1st of (1 2); then 2; .062 < .25: back.
-        {4, {nag3, nag1, nag2, "V_ImGoingToGetSomeSnacks", "V_ImBackDidIMissAnything"}},
-        // .559 x 3 -> 2nd of (1 2 3); .196 x 2 -> 1st of (1 3); then 3; .346: still away.
-        {3, {nag2, nag1, nag3, "V_ImGoingToGetSomeSnacks"}},
+        // .939 x 3 -> 3rd of (1 2 3); .848 x 2 -> 2nd of (1 2); then 1; .2487 < .25: back.
+        {618, {nag3, nag2, nag1, "V_ImGoingToGetSomeSnacks", "V_ImBackDidIMissAnything"}},
+        // .463 x 3 -> 2nd of (1 2 3); .125 x 2 -> 1st of (1 3); then 3; .2536: still away.
+        {288, {nag2, nag1, nag3, "V_ImGoingToGetSomeSnacks"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
