@@ -37,6 +37,28 @@ printf 'frames x\n' > "$dir/s2"
 run "malformed command" 2 "line 1" --script "$dir/s2"
 printf 'frames 1\n\n# a comment\nexpect-screen Gallery\n' > "$dir/s3"
 run "failed expectation shows what was found" 1 "line 4" --script "$dir/s3"
+# An expectation is held against what the command just before it printed, never an
+# earlier dump: here only the store's dump holds the text.
+printf 'dump store\ndump screen\n#= "skins"\n' > "$dir/s10"
+"$(dirname "$0")/run_scenario.sh" "$game" "$dir/s10" > "$dir/out" 2> "$dir/err"
+got=$?
+if [ "$got" = 1 ] && grep -qF 'line 3: #= "skins": not in the output of line 2' "$dir/err"; then
+  echo "ok   an expectation met only by an earlier dump fails"; passes=$((passes + 1))
+else
+  echo "FAIL an expectation met only by an earlier dump: exit $got, $(cat "$dir/err")"; failures=$((failures + 1))
+fi
+printf 'dump screen\n#= "screen"\nframes 1\n#= "screen"\n' > "$dir/s11"
+run "an expectation after a command that prints nothing fails" 1 "line 4" --script "$dir/s11"
+# A repeat runs its lines, nested ones too, that many times.
+printf 'repeat 2\n  repeat 3\n    dump screen\n    #= "transition":true\n  end\nend\nrepeat 0\ndump store\nend\n' > "$dir/s12"
+run "repeat" 0 "" --script "$dir/s12"
+[ "$(grep -c '"transition":true' "$dir/out")" = 6 ] && [ "$(wc -l < "$dir/out")" = 6 ] ||
+  { echo "FAIL: repeat 2 of repeat 3 did not dump 6 times: $(cat "$dir/out")"; failures=$((failures + 1)); }
+for bad in "repeat 2:frames 1" "end:" "repeat x:frames 1:end" "repeat -1:end"; do
+  IFS=: read -ra lines <<< "$bad"
+  printf '%s\n' "${lines[@]}" > "$dir/s13"
+  run "refused: ${bad//:/ \/ }" 2 "line 1" --script "$dir/s13"
+done
 printf 'open NoSuchScreen\n' > "$dir/s4"
 run "unknown screen class" 2 "NoSuchScreen" --script "$dir/s4"
 for line in "frames 99999999999999999999" "frames 2147483648" "wait 1e300" "wait nan" \

@@ -149,7 +149,7 @@ Harness::Harness(App& app) : app_(app) {
         std::string rest = sp == std::string::npos ? "" : trim(a.substr(sp + 1));
         auto it = dumps_.find(what);
         if (it == dumps_.end()) malformed("unknown dump '" + what + "'");
-        print(it->second(rest));
+        output_ += print(it->second(rest));
     });
     addDump("tree", [this](const std::string& name) -> json {
         if (name.empty()) return dumpObject(app_.stage());
@@ -165,11 +165,12 @@ void Harness::addDump(const std::string& what, Dump fn) { dumps_[what] = std::mo
 void Harness::fail(const std::string& what) { throw Fault{1, what}; }
 void Harness::malformed(const std::string& what) { throw Fault{2, what}; }
 
-void Harness::print(const json& j) {
+std::string Harness::print(const json& j) {
     std::string s = j.dump(-1, ' ', false, json::error_handler_t::replace);
     std::fwrite(s.data(), 1, s.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+    return s;
 }
 
 void Harness::frames(int n) {
@@ -251,22 +252,84 @@ bool Harness::nextLine(std::istream& in, std::string& line) {
     }
 }
 
-int Harness::run(std::istream& in) {
-    std::string line;
-    int n = 0;
-    try {
-        while (nextLine(in, line)) {
-            line_ = ++n;
-            std::string t = trim(stripComment(line));
-            if (t.empty()) continue;
-            try {
+namespace {
+// The text of an expectation line ("#= TEXT"), or false for any other line.
+bool expectation(const std::string& line, std::string& want) {
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line.compare(at, 3, "#= ") != 0) return false;
+    want = line.substr(at + 3);
+    if (!want.empty() && want.back() == '\r') want.pop_back();
+    return true;
+}
+
+// +1 for a line that opens a repeat, -1 for its end, 0 for any other.
+int nesting(const std::string& line) {
+    auto w = words(stripComment(line));
+    if (w.empty()) return 0;
+    return w[0] == "repeat" ? 1 : w[0] == "end" ? -1 : 0;
+}
+}  // namespace
+
+void Harness::expect(const std::string& want) {
+    if (want.empty()) malformed("an expectation needs a text");
+    if (outputLine_ == 0) fail("no command before it");
+    if (output_.find(want) == std::string::npos)
+        fail("not in the output of line " + std::to_string(outputLine_) +
+             (output_.empty() ? ", which printed nothing" : ": " + output_));
+}
+
+void Harness::runLines(const std::vector<Line>& lines, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+        const Line& l = lines[i];
+        std::string t = trim(stripComment(l.text));
+        std::string want;
+        bool expecting = expectation(l.text, want);
+        if (t.empty() && !expecting) continue;
+        line_ = l.number;
+        size_t end = i;  // a repeat's end
+        int count = 0;
+        try {
+            if (expecting) {
+                expect(want);
+                continue;
+            }
+            output_.clear();
+            outputLine_ = l.number;
+            const int open = nesting(l.text);
+            if (open == 0) {
                 execute(t);
                 if (app_.quitRequested()) throw Fault{QUIT, "the game was asked to end"};
-            } catch (const Fault& f) {
-                std::fprintf(stderr, "wrendle: script line %d: %s: %s\n", n, t.c_str(), f.what.c_str());
-                return f.code == QUIT ? 0 : f.code;
+                continue;
             }
+            if (open < 0) malformed("end without repeat");
+            for (int depth = 1; ++end < to && (depth += nesting(lines[end].text)) > 0;) {
+            }
+            if (end == to) malformed("repeat without end");
+            auto w = words(t);
+            if (w.size() != 2 || !parseInt(w[1], count) || count < 0)
+                malformed("repeat takes a count from 0 to " + std::to_string(INT_MAX));
+        } catch (const Fault& f) {
+            std::fprintf(stderr, "wrendle: script line %d: %s: %s\n", l.number, trim(l.text).c_str(), f.what.c_str());
+            throw Stop{f.code == QUIT ? 0 : f.code};
         }
+        for (int k = 0; k < count; ++k) runLines(lines, i + 1, end);
+        i = end;
+    }
+}
+
+int Harness::run(std::istream& in) {
+    std::string raw;
+    int n = 0;
+    try {
+        while (nextLine(in, raw)) {
+            std::vector<Line> block{{++n, raw}};
+            // A repeat runs once its end has been read.
+            for (int depth = nesting(raw); depth > 0 && nextLine(in, raw); depth += nesting(raw))
+                block.push_back({++n, raw});
+            runLines(block, 0, block.size());
+        }
+    } catch (const Stop& s) {
+        return s.code;
     } catch (const Fault& f) {
         // The game ended while the script waited for its next line.
         std::fprintf(stderr, "wrendle: script after line %d: %s\n", n, f.what.c_str());

@@ -12,69 +12,55 @@ namespace {
 using game::AI;
 using game::SideState;
 
-struct Step {
-    bool release = false;
-    bool press = false;
-};
+// The first draws of the source seeded with 913: near enough to each threshold (0.05
+// and 0.1) on both sides to tell every one of them apart.
+constexpr std::uint64_t SEED = 913;
+const double DRAWS[] = {0.179552, 0.049469, 0.062969, 0.786978, 0.036952, 0.907185, 0.381975, 0.087314, 0.194553};
 
-// What the decisions must be for a seeded source: one draw for the release test, a
-// second for the press test unless it is skipped.
-std::vector<Step> expected(std::uint64_t seed, int n, double releaseBelow, std::optional<double> pressBelow) {
-    eng::Random::seed(seed);
-    std::vector<Step> out(n);
-    for (auto& s : out) {
-        s.release = eng::Random::next() < releaseBelow;
-        if (pressBelow) s.press = eng::Random::next() < *pressBelow;
-    }
-    return out;
+TEST(AITest, TheSeededDrawsAreTheOnesTheTableWasWorkedOutFrom) {
+    eng::Random::seed(SEED);
+    for (double d : DRAWS) EXPECT_NEAR(eng::Random::next(), d, 1e-6);
 }
 
-TEST(AITest, ThresholdsAndDrawsPerOpponentState) {
+TEST(AITest, DecisionsPerOpponentStateForFixedDraws) {
     struct Case {
         SideState opponent;
         std::optional<double> fuerza;  // none: the default
-        double releaseBelow;
-        std::optional<double> pressBelow;  // none: no press test, no draw
+        // Per frame: "R" release, "P" press, "-" neither. Worked out from DRAWS: one
+        // draw for the release test (below 0.05 against a dodging opponent, else below
+        // 0.1), then one for the press test (below 0.1 against an attack when the
+        // strength is above 30, no draw at 30 or less; below 0.05 otherwise).
+        std::vector<std::string> frames;
+        int drawsUsed;
     };
-    const std::vector<Case> cases = {
-        {SideState::Attacking, 30, 0.1, std::nullopt},
-        {SideState::Attacking, 0, 0.1, std::nullopt},
-        {SideState::Attacking, 31, 0.1, 0.1},
-        {SideState::Attacking, std::nullopt, 0.1, 0.1},
-        {SideState::Neutral, 30, 0.1, 0.05},
-        {SideState::Dodging, 100, 0.05, 0.05},
-        {SideState::Pinning, 100, 0.1, 0.05},
-        {SideState::Pinned, 5, 0.1, 0.05},
+    const Case cases[] = {
+        // Release draws .18 .049 .063 .79, no press draws.
+        {SideState::Attacking, 30, {"-", "R", "R", "-"}, 4},
+        {SideState::Attacking, 0, {"-", "R", "R", "-"}, 4},
+        // Pairs (.18 .049) (.063 .79) (.037 .91) (.38 .087).
+        {SideState::Attacking, 31, {"P", "R", "R", "P"}, 8},
+        {SideState::Attacking, std::nullopt, {"P", "R", "R", "P"}, 8},
+        {SideState::Neutral, 30, {"P", "R", "R", "-"}, 8},
+        {SideState::Pinning, 100, {"P", "R", "R", "-"}, 8},
+        {SideState::Pinned, 5, {"P", "R", "R", "-"}, 8},
+        {SideState::Dodging, 100, {"P", "-", "R", "-"}, 8},
     };
-    const int n = 2000;
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE("case " + std::to_string(i));
-        const std::uint64_t seed = 1000 + i;
-        const auto want = expected(seed, n, c.releaseBelow, c.pressBelow);
-        const double afterWant = eng::Random::next();
-
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "opponent " << static_cast<int>(c.opponent) << ", strength "
+                                        << (c.fuerza ? std::to_string(*c.fuerza) : "default"));
         AI ai;
-        std::vector<Step> got(n);
-        int at = 0;
-        ai.setCallbacks([&] { got[at].press = true; }, [&] { got[at].release = true; });
-        eng::Random::seed(seed);
-        for (at = 0; at < n; ++at) {
+        std::string step;
+        ai.setCallbacks([&] { step += "P"; }, [&] { step += "R"; });
+        eng::Random::seed(SEED);
+        std::vector<std::string> got;
+        for (size_t f = 0; f < c.frames.size(); ++f) {
+            step.clear();
             if (c.fuerza) ai.update(c.opponent, SideState::Neutral, *c.fuerza);
             else ai.update(c.opponent, SideState::Neutral);
+            got.push_back(step.empty() ? "-" : step);
         }
-        // The same number of draws was made.
-        EXPECT_EQ(eng::Random::next(), afterWant);
-        int presses = 0, releases = 0;
-        for (int k = 0; k < n; ++k) {
-            ASSERT_EQ(got[k].release, want[k].release) << "frame " << k;
-            ASSERT_EQ(got[k].press, want[k].press) << "frame " << k;
-            presses += got[k].press;
-            releases += got[k].release;
-        }
-        if (c.pressBelow) EXPECT_GT(presses, 0);
-        else EXPECT_EQ(presses, 0);
-        EXPECT_GT(releases, 0);
+        EXPECT_EQ(got, c.frames);
+        EXPECT_NEAR(eng::Random::next(), DRAWS[c.drawsUsed], 1e-6) << "the draws made";
     }
 }
 

@@ -1,6 +1,7 @@
 // The shipped costumes against the roster, and the costume pieces that move by themselves.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,20 +74,20 @@ TEST_F(CostumeArtTest, EveryCharacterHasItsOwnCostumeFrameAndHandColour) {
     }
 }
 
-// The frame the fallbacks lead to on a layer, worked out from its labels alone.
-int expectedLayerFrame(const MovieClip& layer, const std::string& label) {
+// Where a label a layer lacks leads: "hit" to "attack", "lose2" to "lose1", "win2" to
+// "win1", played; a label without a fallback, or whose fallback the layer lacks too,
+// plays the layer from its first frame.
+const std::map<std::string, std::string> FALLBACKS = {{"hit", "attack"}, {"lose2", "lose1"}, {"win2", "win1"}};
+
+int landingFrame(const MovieClip& layer, const std::string& label) {
     if (layer.hasLabel(label)) return layer.frameOfLabel(label);
-    if (label == Utils::SOM_ANIM_HIT) return expectedLayerFrame(layer, Utils::SOM_ANIM_ATTACK);
-    if (label == Utils::SOM_ANIM_LOSE_2) return expectedLayerFrame(layer, Utils::SOM_ANIM_LOSE_1);
-    if (label == Utils::SOM_ANIM_WIN_2) return expectedLayerFrame(layer, Utils::SOM_ANIM_WIN_1);
-    return 1;
+    auto f = FALLBACKS.find(label);
+    return f != FALLBACKS.end() && layer.hasLabel(f->second) ? layer.frameOfLabel(f->second) : 1;
 }
 
 TEST_F(CostumeArtTest, CostumeLayerFallbacksHoldForEveryCostume) {
-    const std::vector<std::string> layerLabels = {
-        Utils::SOM_ANIM_IDLE,  Utils::SOM_ANIM_ATTACK, Utils::SOM_ANIM_HIT,   Utils::SOM_ANIM_IS_HITTED,
-        Utils::SOM_ANIM_AVOID, Utils::SOM_ANIM_READY,  Utils::SOM_ANIM_WIN_1, Utils::SOM_ANIM_LOSE_1,
-        Utils::SOM_ANIM_WIN_2, Utils::SOM_ANIM_LOSE_2};
+    const std::vector<std::string> layerLabels = {"idle",  "attack", "hit",  "isHitted", "avoid",
+                                                  "ready", "win1",   "lose1", "win2",    "lose2"};
     int full = 0, partial = 0, fellBack = 0;
     for (const SkinPtr& s : roster()) {
         SCOPED_TRACE(s->frame);
@@ -106,7 +107,7 @@ TEST_F(CostumeArtTest, CostumeLayerFallbacksHoldForEveryCostume) {
             for (bool andPlay : {true, false}) {
                 layer->gotoAndStop(layer->totalFrames());
                 Utils::changeSombreroAnimation(thumb, label, andPlay);
-                int want = expectedLayerFrame(*layer, label);
+                int want = landingFrame(*layer, label);
                 EXPECT_EQ(layer->currentFrame(), want) << label;
                 // Only a label of its own may be shown and held.
                 EXPECT_EQ(layer->isPlaying(), andPlay || !layer->hasLabel(label)) << label;

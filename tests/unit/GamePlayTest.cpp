@@ -382,52 +382,6 @@ TEST_F(GamePlayTest, IdleVoiceAfterTenQuietSeconds) {
 }
 
 // A match whose numbers come from the network.
-class OnlineLevel : public game::Level {
-public:
-    using Level::Level;
-    bool isOnline() const override { return true; }
-};
-
-TEST_F(GamePlayTest, OnlineLettersDriveThePairFromTheServersSide) {
-    struct Case {
-        bool secondPlayer;
-        const char* letter;
-        SideState toL, toR;
-    };
-    const std::vector<Case> cases = {
-        {false, "R", Pd, Pg}, {true, "R", Pg, Pd}, {false, "l", A, D}, {true, "l", D, A},
-        {false, "L", Pg, Pd}, {false, "r", D, A},  {false, "n", N, N}, {false, "x", N, N},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.letter) + (c.secondPlayer ? " as second player" : ""));
-        level_ = std::make_shared<OnlineLevel>(nlohmann::json{{"p1", {{"skin", 0}}}, {"p2", {{"skin", 1}}}});
-        level_->_states = {std::make_shared<GamePlay>(), std::make_shared<exchange_fixture::Finish>()};
-        stage_->addChild(level_);
-        std::vector<std::string> sent;
-        auto first = std::static_pointer_cast<GamePlay>(level_->_states.front());
-        first->sendOnline = [&sent](const std::string& m) { sent.push_back(m); };
-        level_->init();
-        GamePlay* g = gp();
-        g->clientSide = c.secondPlayer;
-        g->onlineUpdate(c.letter, 40, 30, 90, 80);
-        EXPECT_EQ(pairText(g->ls, g->rs), pairText(c.toL, c.toR));
-        EXPECT_EQ(level_->healthLeft, c.secondPlayer ? 30 : 40);
-        EXPECT_EQ(level_->fuerzaRight, c.secondPlayer ? 90 : 80);
-        EXPECT_EQ(g->lastOnlineState, c.secondPlayer ? GamePlay::replaceSide(c.letter) : c.letter);
-        // Local presses only go to the server.
-        level_->_input->_callBackLeftBegin();
-        EXPECT_EQ(sent, (std::vector<std::string>{"InputBegin"}));
-        EXPECT_FALSE(level_->_input->_callBackRightBegin);
-        // The online exchange has neither strength rules nor pin damage of its own.
-        const double f = level_->fuerzaLeft;
-        frame();
-        EXPECT_EQ(level_->fuerzaLeft, f);
-        level_->destroy();
-        level_->removeFromParent();
-    }
-    level_.reset();
-}
-
 TEST_F(GamePlayTest, OnlineKnockOutStillAppliesItsLetter) {
     open();
     auto hold = level_->_currentState;

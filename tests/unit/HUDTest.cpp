@@ -35,14 +35,16 @@ TEST_F(HUDTest, HealthBarsByHealth) {
         double width;
         bool backBar;
     };
-    const double full = HUD::HEALTH_WIDTH;
+    // The fill is 301.55 wide at full health, scaled by health / 50.01: 50 of 50 stops
+    // just short of full; above 50 (only from the network) the part past one bar shows
+    // on a second, stacked bar.
     const Case cases[] = {
-        {50, 2, full * 50 / 50.01, false},
-        {25, 2, full * 25 / 50.01, false},
-        {1.4, 2, full * 1.4 / 50.01, false},
+        {50, 2, 301.489702, false},  // 301.55 x 50 / 50.01
+        {25, 2, 150.744851, false},  // 301.55 x 25 / 50.01
+        {1.4, 2, 8.441712, false},   // 301.55 x 1.4 / 50.01
         {0, 1, 0, false},
         {-0.4, 1, 0, false},
-        {75, 3, full * (75 / 50.01 - 1), true},  // from the network: a second, stacked bar
+        {75, 3, 150.684553, true},  // 301.55 x (75 / 50.01 - 1)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.health);
@@ -51,27 +53,31 @@ TEST_F(HUDTest, HealthBarsByHealth) {
         for (const char* side : {"hud.hpLeft.", "hud.hpRight."}) {
             std::string s = side;
             EXPECT_EQ(part(s + "energia")->currentFrame(), c.frame);
-            EXPECT_NEAR(width(s + "energia"), c.width, 1e-9);
+            EXPECT_NEAR(width(s + "energia"), c.width, 1e-6);
             EXPECT_EQ(art_->getDescendant(s + "energia2")->isVisible(), c.backBar);
         }
     }
 }
 
 TEST_F(HUDTest, StrengthBarsAndRecoil) {
-    const double full = HUD::FUERZA_WIDTH;
-    for (auto [strength, w] : {std::pair{100.0, full}, {50.0, full / 2}, {0.0, 0.0}, {-5.0, 0.0}}) {
-        hud_.update(strength, 100 - strength);
+    // 279.8 wide at strength 100, in proportion below, never negative.
+    const std::pair<double, double> cases[] = {{100, 279.8}, {50, 139.9}, {12.5, 34.975}, {0, 0}, {-5, 0}};
+    for (auto [strength, w] : cases) {
+        hud_.update(strength, strength);
         EXPECT_NEAR(width("hud.hpLeft.fuerza"), w, 1e-9) << strength;
-        EXPECT_NEAR(width("hud.hpRight.fuerza"), std::max(0.0, full * (100 - strength) / 100), 1e-9) << strength;
+        EXPECT_NEAR(width("hud.hpRight.fuerza"), w, 1e-9) << strength;
     }
-    // The recoil bar trails the health bar down a tenth of the gap per step.
-    HUD::setWidth(*art_->getDescendant("hud.hpLeft.recoil"), HUD::HEALTH_WIDTH);
+    hud_.update(100, 0);
+    EXPECT_NEAR(width("hud.hpLeft.fuerza"), 279.8, 1e-9);
+    EXPECT_NEAR(width("hud.hpRight.fuerza"), 0, 1e-9) << "each side its own bar";
+    // The recoil bar trails the health bar down a tenth of the gap per step: from the
+    // full 301.55 towards 150.744851 (health 25), the first step ends at 286.469485.
+    HUD::setWidth(*art_->getDescendant("hud.hpLeft.recoil"), 301.55);
     hud_.updateHealth(25, 50);
-    double target = width("hud.hpLeft.energia");
     hud_.updateRecoil(true);
-    EXPECT_NEAR(width("hud.hpLeft.recoil"), HUD::HEALTH_WIDTH - (HUD::HEALTH_WIDTH - target) / 10, 1e-9);
+    EXPECT_NEAR(width("hud.hpLeft.recoil"), 286.469485, 1e-6);
     for (int i = 0; i < 200; ++i) hud_.updateRecoil(true);
-    EXPECT_NEAR(width("hud.hpLeft.recoil"), target, 1e-6);
+    EXPECT_NEAR(width("hud.hpLeft.recoil"), 150.744851, 1e-6);
 }
 
 TEST_F(HUDTest, RoundCirclesLightOnce) {
@@ -108,7 +114,7 @@ TEST_F(HUDTest, RoundTitleAndHealthFrames) {
         EXPECT_EQ(title->getText(), game::StringManager::getInstance().getString(c.title));
         EXPECT_EQ(part("hud.hpLeft.healthFrame")->currentLabel(), c.leftFrame);
         EXPECT_EQ(part("hud.hpRight.healthFrame")->currentLabel(), c.rightFrame);
-        EXPECT_NEAR(width("hud.hpLeft.energia"), HUD::HEALTH_WIDTH, 1e-9);
+        EXPECT_NEAR(width("hud.hpLeft.energia"), 301.55, 1e-9);
     }
     EXPECT_NE(title->getText(), "ROUND_3") << "the title is the localised string";
 }

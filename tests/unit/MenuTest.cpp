@@ -2,7 +2,10 @@
 // promotion.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/TextField.h"
+#include "game/presentation/Efecto.h"
 #include "game/progress/Estadisticas.h"
 #include "game/progress/Regalo.h"
 #include "game/promos/PromoNewCharacters.h"
@@ -62,30 +65,76 @@ TEST_F(MenuTest, TheGiftComesOncePerDayUntilClaimed) {
     EXPECT_EQ(store().loadSO("claimed"), eng::Value(false));
 }
 
-TEST_F(MenuTest, TheGiftPaysTheCardItShowsWhenTappedThrough) {
+// The prize of each face of the gift's card, in rings: the days pay 100 rings a day,
+// the earthquake shakes the menu instead, a new character pays nothing.
+const std::map<std::string, int> CARD_PRIZES = {{"day1", 100}, {"day2", 200}, {"day3", 300}, {"day4", 400},
+                                                {"day5", 500}, {"earthquake", 0}, {"newCharacter", 0}};
+
+// The menu's art is shaking as the earthquake card shakes it: 30 frames at 50 by 50.
+bool menuShakes(const eng::DisplayObjectPtr& art) {
+    for (const auto& s : game::Efecto::shakes())
+        if (s.t == art && s.d >= 28 && s.aX > 45 && s.aY > 45) return true;
+    return false;
+}
+
+class MenuGiftTest : public MenuTest {
+protected:
+    // Opens the gift and waits until its card is shown; the finger then goes down on it.
+    eng::MovieClipPtr openGiftAndTouchTheCard() {
+        menuReady();
+        auto gift = menu()._regalo;
+        EXPECT_TRUE(gift);
+        if (!gift) return nullptr;
+        frames(30);
+        tap(gift->asset());
+        for (int i = 0; i < 200 && gift->asset()->isPlaying(); ++i) frames(1);
+        EXPECT_EQ(gift->asset()->currentFrame(), game::Regalo::CARD_SHOWN_FRAME);
+        auto card = gift->asset()->get<eng::MovieClip>("card");
+        eng::Rect r = card->getBounds();
+        at_ = {r.cx(), r.cy()};
+        app_->stage().touchBegin(7, at_);
+        frames(1);
+        return card;
+    }
+    // Lifts the finger and runs frames until the gift has paid and gone.
+    void liftAndPay() {
+        app_->stage().touchEnd(7, at_);
+        for (int i = 0; i < 120 && menu()._regalo; ++i) frames(1);
+        EXPECT_FALSE(menu()._regalo);
+    }
+    eng::Point at_;
+};
+
+TEST_F(MenuGiftTest, TheGiftPaysTheCardItShowsWhenTappedThrough) {
     boot();
-    menuReady();
-    auto gift = menu()._regalo;
-    ASSERT_TRUE(gift);
-    frames(30);
-    tap(gift->asset());
-    for (int i = 0; i < 200 && gift->asset()->isPlaying(); ++i) frames(1);
-    ASSERT_EQ(gift->asset()->currentFrame(), game::Regalo::CARD_SHOWN_FRAME);
-    auto card = gift->asset()->get<eng::MovieClip>("card");
+    auto card = openGiftAndTouchTheCard();
+    ASSERT_TRUE(card);
     const int before = game::RingManager::getRings();
     // The prize is the face the card shows as the finger lifts.
-    eng::Rect r = card->getBounds();
-    app_->stage().touchBegin(7, {r.cx(), r.cy()});
-    frames(1);
-    const int prize = game::Regalo::prizeOf(card->currentLabel());
-    app_->stage().touchEnd(7, {r.cx(), r.cy()});
-    frames(60);
-    EXPECT_FALSE(menu()._regalo);
-    EXPECT_EQ(game::RingManager::getRings(), before + std::max(prize, 0));
+    const std::string face = card->currentLabel();
+    ASSERT_TRUE(CARD_PRIZES.count(face)) << face;
+    liftAndPay();
+    EXPECT_EQ(game::RingManager::getRings(), before + CARD_PRIZES.at(face)) << face;
     // The gift took its shadow with it: nothing is left where it stood.
     auto holder = part("giftHolder");
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->getBounds().w, 0);
+}
+
+TEST_F(MenuGiftTest, EachFaceOfTheCardPaysItsPrize) {
+    boot();
+    for (const auto& [face, prize] : CARD_PRIZES) {
+        SCOPED_TRACE(face);
+        store().saveSO("claimed", false);
+        ASSERT_TRUE(open("Menu"));
+        auto card = openGiftAndTouchTheCard();
+        ASSERT_TRUE(card);
+        card->gotoAndStop(face);
+        const int before = game::RingManager::getRings();
+        liftAndPay();
+        EXPECT_EQ(game::RingManager::getRings(), before + prize);
+        EXPECT_EQ(menuShakes(menu()._asset), face == "earthquake");
+    }
 }
 
 TEST_F(MenuTest, TheCarouselWrapsBothWays) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/levels/OnlineLevel.h"
 #include "game/screens/OnlineLooking.h"
@@ -122,22 +123,54 @@ protected:
         Multiplayer::resetForTests();
     }
     // As the client delivers an update: dropped while no exchange listens.
-    static void update(const std::string& letter, int h1, int h2) {
-        if (auto deliver = Multiplayer::getInstance().update) deliver(letter, h1, h2, 100, 100);
+    static void update(const std::string& letter, int h1, int h2, int f1 = 100, int f2 = 100) {
+        if (auto deliver = Multiplayer::getInstance().update) deliver(letter, h1, h2, f1, f2);
     }
 };
 
-// The service's second player sees itself on the left: an "l" (the first attacks)
-// presses its right thumb, and the first player's health is shown on the right.
-TEST_F(OnlineLevelTest, UpdatesDriveTheRunningExchangeFromTheLocalSide) {
-    for (bool second : {false, true}) {
-        openOnline(second);
+// Each letter names the pair from the service's first player's side; its second player
+// sees itself on the left, so its letters and its numbers are swapped.
+TEST_F(OnlineLevelTest, LettersDriveTheRunningExchangeFromTheLocalSide) {
+    constexpr SideState N = SideState::Neutral, A = SideState::Attacking, D = SideState::Dodging,
+                        Pg = SideState::Pinning, Pd = SideState::Pinned;
+    struct Case {
+        bool second;
+        const char* letter;
+        SideState left, right;
+        const char* seen;  // the letter from the local side
+    };
+    const Case cases[] = {
+        {false, "R", Pd, Pg, "R"}, {true, "R", Pg, Pd, "L"}, {false, "l", A, D, "l"}, {true, "l", D, A, "r"},
+        {false, "L", Pg, Pd, "L"}, {false, "r", D, A, "r"},  {false, "n", N, N, "n"}, {false, "x", N, N, "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.letter) + (c.second ? " as second player" : ""));
+        openOnline(c.second);
         ASSERT_TRUE(Multiplayer::getInstance().update);
-        update("l", 40, 30);
-        EXPECT_EQ(gp()->ls, second ? SideState::Dodging : SideState::Attacking);
-        EXPECT_EQ(gp()->rs, second ? SideState::Attacking : SideState::Dodging);
-        EXPECT_EQ(level_->healthLeft, second ? 30 : 40);
-        EXPECT_EQ(level_->healthRight, second ? 40 : 30);
+        update(c.letter, 40, 30, 90, 80);
+        game::GamePlay* g = gp();
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->ls, c.left);
+        EXPECT_EQ(g->rs, c.right);
+        EXPECT_EQ(g->lastOnlineState, c.seen);
+        EXPECT_EQ(level_->healthLeft, c.second ? 30 : 40);
+        EXPECT_EQ(level_->healthRight, c.second ? 40 : 30);
+        EXPECT_EQ(level_->fuerzaLeft, c.second ? 80 : 90);
+        EXPECT_EQ(level_->fuerzaRight, c.second ? 90 : 80);
+        // A local press only goes to the service; the right half has none.
+        std::vector<std::string> sent;
+        g->sendOnline = [&sent, send = g->sendOnline](const std::string& m) {
+            sent.push_back(m);
+            send(m);
+        };
+        level_->_input->_callBackLeftBegin();
+        EXPECT_EQ(sent, (std::vector<std::string>{"InputBegin"}));
+        EXPECT_EQ(g->ls, c.left);
+        EXPECT_FALSE(level_->_input->_callBackRightBegin);
+        // The online exchange has neither strength rules nor pin damage of its own.
+        frame();
+        EXPECT_EQ(level_->fuerzaLeft, c.second ? 80 : 90);
+        EXPECT_EQ(level_->healthLeft, c.second ? 30 : 40);
         TearDown();
         SetUp();
     }

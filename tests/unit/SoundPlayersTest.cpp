@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -90,40 +91,49 @@ TEST_F(SoundPlayersTest, FightTalksOverARunningLineWhileRoundTwoStaysSilent) {
 }
 
 TEST_F(SoundPlayersTest, FourQuietNagsSendTheAnnouncerAwayAndHeComesBackOneTimeInFour) {
-    const std::set<std::string> nags = {"V_IsAnybodyGoingToDoAnything", "V_HelloIsAnyoneGoingToMove",
-                                        "V_AreWeFightingOrWhat"};
-    int returns = 0;
-    const int runs = 400;
-    for (int seed = 0; seed < runs; ++seed) {
-        SCOPED_TRACE(seed);
+    const std::string nag1 = "V_IsAnybodyGoingToDoAnything", nag2 = "V_HelloIsAnyoneGoingToMove",
+                      nag3 = "V_AreWeFightingOrWhat";
+    // Four quiet spells, then a "fight" while he is away.
+    auto quietMatch = [this](std::uint64_t seed) {
         Voice::resetForTests();
         auto& v = Voice::getInstance();
-        // The fourth nag draws nothing: the draw that follows decides the return.
-        eng::Random::seed(static_cast<std::uint64_t>(seed));
-        for (int i = 0; i < 3; ++i) eng::Random::next();
-        bool comesBack = eng::Random::next() < 0.25;
-        eng::Random::seed(static_cast<std::uint64_t>(seed));
+        eng::Random::seed(seed);
         Audio::takePlays();
         for (int i = 0; i < 4; ++i) {
             v.noAction();
             untilQuiet();
         }
-        auto said = assets(Audio::takePlays());
-        ASSERT_EQ(said.size(), 4u);
-        EXPECT_EQ(std::set<std::string>(said.begin(), said.begin() + 3), nags);
-        EXPECT_EQ(said[3], "V_ImGoingToGetSomeSnacks");
-        EXPECT_TRUE(v.seFue);
-        EXPECT_EQ(v.opciones.size(), 3u);
         v.say("fight");
-        auto after = assets(Audio::takePlays());
-        if (comesBack) {
-            EXPECT_EQ(after, std::vector<std::string>{"V_ImBackDidIMissAnything"});
-            EXPECT_FALSE(v.seFue);
-            ++returns;
-        } else {
-            EXPECT_TRUE(after.empty());
-            EXPECT_TRUE(v.seFue);
-        }
+        return assets(Audio::takePlays());
+    };
+    // Each nag takes the whole part of r x (nags left) from the list left, the third too;
+    // the fourth draws nothing, and "fight" comes back below 0.25.
+    struct Case {
+        std::uint64_t seed;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        // .939 x 3 -> 3rd of (1 2 3); .848 x 2 -> 2nd of (1 2); then 1; .2487 < .25: back.
+        {618, {nag3, nag2, nag1, "V_ImGoingToGetSomeSnacks", "V_ImBackDidIMissAnything"}},
+        // .463 x 3 -> 2nd of (1 2 3); .125 x 2 -> 1st of (1 3); then 3; .2536: still away.
+        {288, {nag2, nag1, nag3, "V_ImGoingToGetSomeSnacks"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        EXPECT_EQ(quietMatch(c.seed), c.said);
+        auto& v = Voice::getInstance();
+        EXPECT_EQ(v.seFue, c.said.size() == 4);
+        EXPECT_EQ(v.opciones.size(), 3u);
+        untilQuiet();
+    }
+    int returns = 0;
+    const int runs = 400;
+    for (int seed = 0; seed < runs; ++seed) {
+        auto said = quietMatch(static_cast<std::uint64_t>(seed));
+        ASSERT_GE(said.size(), 4u) << seed;
+        EXPECT_EQ(std::set<std::string>(said.begin(), said.begin() + 3), (std::set<std::string>{nag1, nag2, nag3}));
+        EXPECT_EQ(said[3], "V_ImGoingToGetSomeSnacks");
+        returns += said.size() == 5;
         untilQuiet();
     }
     EXPECT_NEAR(returns / static_cast<double>(runs), 0.25, 0.07);
@@ -185,18 +195,29 @@ TEST_F(SoundPlayersTest, TheOptionsSwitchSaysGoodbyeOverAnyLineAndHelloWhenUnmut
 
 TEST_F(SoundPlayersTest, TheLoopIsDrawnOneFourthOneHalfOneFourth) {
     Music::init();
-    for (std::uint64_t seed = 0; seed < 200; ++seed) {
-        eng::Random::seed(seed);
-        double r = eng::Random::next();
-        const char* want = r < 0.25 ? "M_song1" : r < 0.75 ? "M_song2" : "M_song3";
+    auto loopFor = [](std::uint64_t seed) {
         eng::Random::seed(seed);
         Audio::takePlays();
         Music::playLoop();
         auto plays = Audio::takePlays();
-        ASSERT_EQ(plays.size(), 1u);
-        EXPECT_EQ(plays[0].asset, want) << r;
-        EXPECT_EQ(plays[0].player, "music");
-    }
+        EXPECT_EQ(plays.size(), 1u);
+        EXPECT_TRUE(plays.empty() || plays[0].player == "music");
+        return plays.empty() ? std::string() : plays[0].asset;
+    };
+    // round(2r) of each seed's first draw, near the ends of the middle half.
+    const std::pair<std::uint64_t, const char*> cases[] = {
+        {40, "M_song1"},  // r = .236
+        {28, "M_song2"},  // r = .272
+        {19, "M_song2"},  // r = .734
+        {7, "M_song3"},   // r = .754
+    };
+    for (auto [seed, song] : cases) EXPECT_EQ(loopFor(seed), song) << seed;
+    std::map<std::string, int> count;
+    const int runs = 800;
+    for (int seed = 0; seed < runs; ++seed) ++count[loopFor(static_cast<std::uint64_t>(seed))];
+    EXPECT_NEAR(count["M_song1"] / double(runs), 0.25, 0.05);
+    EXPECT_NEAR(count["M_song2"] / double(runs), 0.5, 0.05);
+    EXPECT_NEAR(count["M_song3"] / double(runs), 0.25, 0.05);
     // Only the last loop started is still running.
     EXPECT_EQ(Audio::playingCount(), 1u);
 }

@@ -60,21 +60,20 @@ TEST(TweenEase, KeyValuesInBetween) {
     EXPECT_GT(maxInOut, 1.05);
 }
 
-TEST(TweenEase, ElasticOvershootsThenSettles) {
-    // The pop of a scale from 1.5 back to 1 over 0.6 s: change -0.5, amplitude the change.
+TEST(TweenEase, ElasticAtKnownPoints) {
+    // The pop of a scale from 1.5 back to 1 over 0.6 s: change -0.5, period 0.3 of the
+    // duration, amplitude the change. That curve is 1 + 2^(-10t) sin((t - 0.075) 2pi / 0.3):
+    // the sine is 1 at t = 0.15 and 0.45, -1 at t = 0.3, and sin(5pi/6) = 1/2 at t = 0.5.
     const double d = 0.6, c = -0.5, p = 0.3 * d;
-    double maxF = 0;
-    for (int i = 1; i < 100; ++i) maxF = std::max(maxF, ease::elasticOut(i / 100.0, d, c, p, c));
-    EXPECT_GT(maxF, 1.2);  // the first swing goes well past the end value
-    EXPECT_NEAR(ease::elasticOut(0.95, d, c, p, c), 1, 0.01);
-    // Penner's form with s = p/4: 2^(-10t) sin((t d - p/4) 2pi / p) + 1.
-    double t = 0.3;
-    EXPECT_NEAR(ease::elasticOut(t, d, c, p, c),
-                std::pow(2.0, -10 * t) * std::sin((t * d - p / 4) * 2 * M_PI / p) + 1, 1e-12);
-    // A larger amplitude shifts the phase by asin(change / a).
-    double a = 1.0, s = p / (2 * M_PI) * std::asin(0.5 / a);
-    EXPECT_NEAR(ease::elasticOut(t, d, 0.5, p, a),
-                a / 0.5 * std::pow(2.0, -10 * t) * std::sin((t * d - s) * 2 * M_PI / p) + 1, 1e-12);
+    const std::pair<double, double> points[] = {
+        {0.075, 1}, {0.15, 1 + 0.35355339}, {0.3, 0.875}, {0.45, 1 + 0.04419417}, {0.5, 1.015625}};
+    for (auto [t, f] : points) EXPECT_NEAR(ease::elasticOut(t, d, c, p, c), f, 1e-8) << t;
+    // The same curve whatever the duration, as the period follows it.
+    EXPECT_NEAR(ease::elasticOut(0.3, 2.0, 1.0, 0.6, 1.0), 0.875, 1e-8);
+    // An amplitude of twice the change shifts the phase by asin(1/2) = pi/6 and doubles
+    // the swing: 1 + 2 x 2^(-10t) sin((t - 0.025) 2pi / 0.3), which is 2 at t = 0.1.
+    EXPECT_NEAR(ease::elasticOut(0.1, d, 0.5, p, 1.0), 2, 1e-8);
+    EXPECT_NEAR(ease::elasticOut(0.025, d, 0.5, p, 1.0), 1, 1e-8);
 }
 
 TEST_F(TweenTest, DefaultCurveIsQuintOutOnTheGameClock) {
