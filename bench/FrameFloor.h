@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <string>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -25,10 +28,36 @@ inline void finishGL() {
     if (glFinish) glFinish();
 }
 
+// The value that `q` (0..1) of the samples do not pass, by nearest rank: the median at
+// 0.5, the single worst at 1.
+inline double quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(v.size())));
+    auto k = static_cast<std::ptrdiff_t>(std::clamp<std::size_t>(rank, 1, v.size()) - 1);
+    std::nth_element(v.begin(), v.begin() + k, v.end());
+    return v[static_cast<std::size_t>(k)];
+}
+
 inline double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
     return v[v.size() / 2];
+}
+
+// Frame times of one run beside the floors drawn in turn with them, reported as the
+// median, 99th-percentile and worst frame, each also in floors (of the median floor).
+// `prefix` names the counters when one benchmark reports several runs.
+inline void reportFrames(benchmark::State& state, const std::vector<double>& frames,
+                         const std::vector<double>& floors, const std::string& prefix = "") {
+    if (frames.empty()) return;
+    double floor = median(floors);
+    const std::pair<const char*, double> figures[] = {
+        {"frame", median(frames)}, {"p99", quantile(frames, 0.99)}, {"worst", quantile(frames, 1)}};
+    for (auto& [name, ms] : figures) {
+        state.counters[prefix + name + "_ms"] = ms;
+        if (floor > 0) state.counters[prefix + name + "_floors"] = ms / floor;
+    }
+    state.counters[prefix + "floor_ms"] = floor;
 }
 
 // A stage holding one opaque sprite over the whole of it: a gradient, so that it is a
@@ -50,9 +79,9 @@ inline std::shared_ptr<eng::Stage> floorStage(int w, int h) {
 }
 
 // Times the frames of a benchmark loop and reports, beside the benchmark's own time,
-// `frame_ms` (the median frame), `floor_ms` (the median floor), `floors` (their
-// ratio) and `worst_ms` (the slowest frame). Each frame is followed by a floor, so that both see the same load; the
-// floors are left out of the benchmark's own time.
+// its frames by reportFrames, and `floors`, the median frame in floors. Each frame is
+// followed by a floor, so that both see the same load; the floors are left out of the
+// benchmark's own time.
 class FrameLoop {
 public:
     FrameLoop(benchmark::State& state, eng::Renderer& renderer, int w, int h)
@@ -68,12 +97,9 @@ public:
     }
 
     void report() {
-        double frameMs = median(times_), floor = median(floorTimes_);
-        state_.counters["frame_ms"] = frameMs;
-        state_.counters["floor_ms"] = floor;
-        if (floor > 0) state_.counters["floors"] = frameMs / floor;
-        // The slowest frame, where a stutter would show.
-        if (!times_.empty()) state_.counters["worst_ms"] = *std::max_element(times_.begin(), times_.end());
+        reportFrames(state_, times_, floorTimes_);
+        double floor = median(floorTimes_);
+        if (floor > 0) state_.counters["floors"] = median(times_) / floor;
     }
 
     // The stage as it stands, in floors: the medians of `frames` draws of each, taken in

@@ -1,8 +1,14 @@
 // The whole process's resident memory after opening every screen once and flinging
-// the gallery's strip through all its characters, every frame drawn at 1296x729.
+// the gallery's strip through all its characters, every frame drawn at 1296x729; and
+// the game's own share of it, above the floor: a process of this program with the same
+// renderer, window size and audio device that draws one full-screen texture.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "BootedGame.h"
 #include "engine/Audio.h"
@@ -46,10 +52,49 @@ bool flingThrough(benchfloor::BootedGame& g) {
     return false;
 }
 
+// The floor, run as a process of its own: resident and peak bytes after its frames, as
+// one line on standard output.
+int runFloor() {
+    eng::Clock::setVirtual(true);
+    eng::WindowOptions wo;
+    wo.headless = true;
+    wo.width = 1296;
+    wo.height = 729;
+    eng::App app(wo);
+    if (!app.init()) return 1;
+    app.stage().addChild(benchfloor::floorStage(1296, 729));
+    for (int i = 0; i < 300; ++i) app.frame(true);
+    std::printf("%zu %zu\n", eng::ProcessMemory::residentBytes(), eng::ProcessMemory::peakResidentBytes());
+    return 0;
+}
+
+struct Floor {
+    double residentMB = 0, peakMB = 0;
+};
+
+// The floor process's figures; zero when it could not be run.
+Floor measureFloor() {
+    Floor f;
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return f;
+    std::FILE* p = popen(("'" + self.string() + "' --floor").c_str(), "r");
+    if (!p) return f;
+    std::size_t resident = 0, peak = 0;
+    if (std::fscanf(p, "%zu %zu", &resident, &peak) == 2) f = {resident / kMB, peak / kMB};
+    pclose(p);
+    return f;
+}
+
 }  // namespace
 
 static void BM_ResidentAfterEveryScreenAndTheWholeStrip(benchmark::State& state) {
     for (auto _ : state) {
+        Floor floor = measureFloor();
+        if (floor.residentMB <= 0) {
+            state.SkipWithError("the floor process did not run");
+            return;
+        }
         benchfloor::BootedGame g("memory");
         if (!g.error.empty()) {
             state.SkipWithError(g.error.c_str());
@@ -67,10 +112,22 @@ static void BM_ResidentAfterEveryScreenAndTheWholeStrip(benchmark::State& state)
         drawn(g, 60);
         // What the big consumers besides the display hold, for reading the figure.
         state.counters["sound_MB"] = static_cast<double>(eng::Audio::decodedBytes()) / kMB;
-        state.counters["resident_MB"] = static_cast<double>(eng::ProcessMemory::residentBytes()) / kMB;
-        state.counters["peak_MB"] = static_cast<double>(eng::ProcessMemory::peakResidentBytes()) / kMB;
+        double resident = static_cast<double>(eng::ProcessMemory::residentBytes()) / kMB;
+        double peak = static_cast<double>(eng::ProcessMemory::peakResidentBytes()) / kMB;
+        state.counters["resident_MB"] = resident;
+        state.counters["peak_MB"] = peak;
+        state.counters["floor_MB"] = floor.residentMB;
+        state.counters["above_floor_MB"] = resident - floor.residentMB;
+        state.counters["peak_above_floor_MB"] = peak - floor.peakMB;
     }
 }
 BENCHMARK(BM_ResidentAfterEveryScreenAndTheWholeStrip)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--floor") == 0) return runFloor();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

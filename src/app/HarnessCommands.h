@@ -18,6 +18,7 @@ void addMenuCommands(eng::Harness& h);
 void addMiniGameCommands(eng::Harness& h);
 void addTournamentCommands(eng::Harness& h);
 void addOnlineCommands(eng::Harness& h);
+void addRenderCommands(eng::Harness& h);
 
 // The class of the current screen, or empty.
 std::string currentClass();

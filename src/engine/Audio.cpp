@@ -32,6 +32,7 @@ constexpr double EPSILON_MS = 1e-6;
 struct Channel {
     int id = 0;
     int mix = -1;  // the mixer's channel, -1 when nothing is heard
+    bool stream = false;  // heard on the mixer's one music stream
     std::shared_ptr<Sound> sound;
     double startMs = 0, endMs = 0;
     double volume = 1;
@@ -125,9 +126,11 @@ struct State {
     double master = 1;
     std::string folder;
     std::map<std::string, std::shared_ptr<Sound>, std::less<>> sounds;
+    std::map<std::string, std::shared_ptr<Sound>, std::less<>> streams;
     Decoder decoder;  // after `sounds`: stops before the decoded assets go
     std::vector<Channel> channels;
     std::vector<int> owner;  // mixer channel -> our channel id, 0 for none
+    int streamOwner = 0;     // the channel heard on the music stream, 0 for none
     int nextId = 1;
     std::deque<SoundPlay> plays;
     TimerPtr poller;
@@ -141,7 +144,20 @@ State& state() {
 int mixVolume(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME)); }
 
 // The clock decides completion on the virtual clock and when nothing is heard.
-bool clockTimed(const Channel& c) { return Clock::isVirtual() || c.mix < 0; }
+bool clockTimed(const Channel& c) { return Clock::isVirtual() || (c.mix < 0 && !c.stream); }
+
+bool ownsStream(const Channel& c) { return c.stream && state().streamOwner == c.id; }
+
+// The stream's volume, which the mixer's master volume does not reach.
+void setStreamVolume(double v) { Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(v * state().master, 0.0, 1.0) * MIX_MAX_VOLUME))); }
+
+// Lets go of the music stream, silencing it.
+void releaseStream() {
+    auto& s = state();
+    if (!s.streamOwner) return;
+    s.streamOwner = 0;
+    Mix_HaltMusic();
+}
 
 Channel* find(int id) {
     for (auto& c : state().channels)
@@ -172,18 +188,42 @@ void ensurePoller() {
     if (!s.poller->running()) s.poller->start();
 }
 
-void forgetSounds() {
-    auto& s = state();
-    s.decoder.flush();
-    s.sounds.clear();
-}
-
 void haltAll() {
     auto& s = state();
     for (auto& c : s.channels)
         if (ownsMix(c)) Mix_HaltChannel(c.mix);
+    releaseStream();
     s.channels.clear();
     std::fill(s.owner.begin(), s.owner.end(), 0);
+}
+
+void forgetSounds() {
+    auto& s = state();
+    s.decoder.flush();
+    s.sounds.clear();
+    s.streams.clear();
+}
+
+// A channel of `snd` with its timing, not yet heard.
+Channel newChannel(std::shared_ptr<Sound> snd, int repeats, double volume, std::function<void()> onComplete) {
+    auto& s = state();
+    Channel c;
+    c.id = s.nextId++;
+    c.sound = std::move(snd);
+    c.startMs = Clock::now();
+    c.endMs = c.startMs + c.sound->lengthMs() * repeats;
+    c.volume = volume;
+    c.onComplete = std::move(onComplete);
+    return c;
+}
+
+int addChannel(Channel c, const std::string& name, const std::string& player) {
+    auto& s = state();
+    if (s.plays.size() >= MAX_RECORDED) s.plays.pop_front();
+    s.plays.push_back({name, player, c.volume});
+    s.channels.push_back(std::move(c));
+    ensurePoller();
+    return s.channels.back().id;
 }
 
 }  // namespace
@@ -223,7 +263,10 @@ bool Audio::isOpen() { return state().opened; }
 void Audio::setMasterVolume(double v) {
     auto& s = state();
     s.master = std::clamp(v, 0.0, 1.0);
-    if (s.opened) Mix_MasterVolume(mixVolume(s.master));
+    if (!s.opened) return;
+    Mix_MasterVolume(mixVolume(s.master));
+    if (s.streamOwner)
+        if (auto* c = find(s.streamOwner)) setStreamVolume(c->volume);
 }
 
 double Audio::masterVolume() { return state().master; }
@@ -275,13 +318,7 @@ int Audio::play(const std::string& name, int repeats, double volume, const std::
     auto& s = state();
     repeats = std::max(1, repeats);
     volume = std::clamp(volume, 0.0, 1.0);
-    Channel c;
-    c.id = s.nextId++;
-    c.sound = snd;
-    c.startMs = Clock::now();
-    c.endMs = c.startMs + snd->lengthMs() * repeats;
-    c.volume = volume;
-    c.onComplete = std::move(onComplete);
+    Channel c = newChannel(snd, repeats, volume, std::move(onComplete));
     if (s.opened && snd->chunk()) {
         int k = freeMixChannel();
         if (k >= 0) {
@@ -300,11 +337,40 @@ int Audio::play(const std::string& name, int repeats, double volume, const std::
             }
         }
     }
-    s.channels.push_back(std::move(c));
-    if (s.plays.size() >= MAX_RECORDED) s.plays.pop_front();
-    s.plays.push_back({name, player, volume});
-    ensurePoller();
-    return s.channels.back().id;
+    return addChannel(std::move(c), name, player);
+}
+
+std::shared_ptr<Sound> Audio::streamed(const std::string& name) {
+    auto& s = state();
+    auto it = s.streams.find(name);
+    if (it != s.streams.end()) return it->second;
+    auto snd = s.folder.empty() ? nullptr : Sound::openStream(s.folder + "/" + name + ".ogg", s.opened);
+    s.streams.emplace(name, snd);
+    return snd;
+}
+
+int Audio::playStreamed(const std::string& name, int repeats, double volume, const std::string& player,
+                        std::function<void()> onComplete) {
+    auto snd = streamed(name);
+    if (!snd) return 0;
+    auto& s = state();
+    repeats = std::max(1, repeats);
+    volume = std::clamp(volume, 0.0, 1.0);
+    Channel c = newChannel(snd, repeats, volume, std::move(onComplete));
+    if (s.opened && snd->music()) {
+        // The stream it takes over goes on in silence, on the clock, as a play nothing
+        // is heard of.
+        if (auto* old = find(s.streamOwner)) old->stream = false;
+        setStreamVolume(volume);
+        // The mixer counts plays, not repeats after the first; -1 is endless.
+        if (Mix_PlayMusic(snd->music(), repeats == INT_MAX ? -1 : repeats) == 0) {
+            c.stream = true;
+            s.streamOwner = c.id;
+        } else {
+            s.streamOwner = 0;
+        }
+    }
+    return addChannel(std::move(c), name, player);
 }
 
 void Audio::stop(int channel) {
@@ -315,6 +381,7 @@ void Audio::stop(int channel) {
         s.owner[it->mix] = 0;
         Mix_HaltChannel(it->mix);
     }
+    if (ownsStream(*it)) releaseStream();
     s.channels.erase(it);
 }
 
@@ -325,6 +392,7 @@ void Audio::setVolume(int channel, double v) {
     if (!c) return;
     c->volume = std::clamp(v, 0.0, 1.0);
     if (ownsMix(*c)) Mix_Volume(c->mix, mixVolume(c->volume));
+    if (ownsStream(*c)) setStreamVolume(c->volume);
 }
 
 double Audio::volume(int channel) {
@@ -346,13 +414,15 @@ void Audio::update() {
     double now = Clock::now();
     std::vector<std::function<void()>> done;
     std::erase_if(s.channels, [&](Channel& c) {
-        bool ended = c.deviceDone || (clockTimed(c) ? now + EPSILON_MS >= c.endMs : !Mix_Playing(c.mix));
+        bool ended = c.deviceDone || (clockTimed(c) ? now + EPSILON_MS >= c.endMs
+                                                    : c.stream ? !Mix_PlayingMusic() : !Mix_Playing(c.mix));
         if (!ended) return false;
         // On the virtual clock the device may still be behind: it ends with the clock.
         if (ownsMix(c)) {
             s.owner[c.mix] = 0;
             if (Mix_Playing(c.mix)) Mix_HaltChannel(c.mix);
         }
+        if (ownsStream(c)) releaseStream();
         if (c.onComplete) done.push_back(std::move(c.onComplete));
         return true;
     });

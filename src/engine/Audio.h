@@ -47,6 +47,13 @@ public:
     // channel that was stopped.
     static int play(const std::string& name, int repeats, double volume, const std::string& player,
                     std::function<void()> onComplete = {});
+    // The same for an asset streamed rather than decoded ahead (long music): the mixer
+    // decodes it as it plays, and one stream is heard at a time, the latest started.
+    // Its length comes from the file's headers, so it completes on the game clock alike.
+    static int playStreamed(const std::string& name, int repeats, double volume, const std::string& player,
+                            std::function<void()> onComplete = {});
+    // The asset opened as a stream; null when there is no such asset.
+    static std::shared_ptr<Sound> streamed(const std::string& name);
     static void stop(int channel);
     static void stopAll();
     static void setVolume(int channel, double v);

@@ -7,11 +7,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
 #include "Raster.h"
+#include "RasterCache.h"
+#include "RasterWorker.h"
 #include "Renderer.h"
+#include "Settings.h"
 #include "Shape.h"
 #include "Stage.h"
 #include "TextField.h"
@@ -25,7 +29,16 @@ constexpr double kGrowLimit = 1.5;
 // Frames between cache sweeps, and how long an unused texture is kept.
 constexpr std::uint64_t kSweepEvery = 60;
 constexpr std::uint64_t kKeepUnused = 120;
-constexpr size_t kTextureBudget = size_t{128} << 20;
+// Textures the last frame did not draw are kept up to this many megabytes (a setting).
+constexpr int kIdleBudgetMB = 16;
+// Threads that make rasters while the display thread composites.
+constexpr int kRasterThreads = 2;
+// Large art with no raster at all when it must show is drawn at first from a coarse one
+// of about this many pixels, made at once, until its own is made.
+constexpr double kCoarsePixels = 256.0 * 256.0;
+// Pixels of finished rasters uploaded per frame, at least one raster: the rest wait for
+// the next frames, or until drawn with nothing else to show.
+constexpr size_t kUploadPixels = size_t{1} << 20;
 // Freeing this much at once is worth handing the memory back to the system.
 constexpr size_t kTrimAfter = size_t{8} << 20;
 constexpr int kOwnPagesFrom = 1 << 20;
@@ -132,6 +145,14 @@ Rect opaqueCore(const AlphaMask& m) {
     return {(bx * k + 1) / tw, (by * k + 1) / th, (bw * k - 2) / tw, (bh * k - 2) / th};
 }
 
+// The outline and opaque core of a raster, worked out where it is made.
+Raster outlined(Raster r) {
+    if (r.uniform || r.mask.width <= 0 || r.mask.height <= 0) return r;
+    for (const SDL_FPoint& p : coverageHull(r.mask)) r.outline.push_back({p.x, p.y});
+    r.opaque = opaqueCore(r.mask);
+    return r;
+}
+
 // One shape or text field as a texture, with its coverage kept on the CPU.
 struct CachedRaster {
     SDL_Texture* tex = nullptr;
@@ -147,18 +168,31 @@ struct CachedRaster {
     bool ready = false;
     bool uniform = false;
     std::uint32_t texel = 0;  // the colour of a uniform raster, premultiplied ARGB
-    bool stale = false;  // re-rasterise at the next draw
     std::shared_ptr<const ShapeData> shape;  // keeps the key's address from being reused
     std::weak_ptr<const DisplayObject> text;
-    unsigned version = 0;
     std::uint64_t lastUse = 0;
     double windowMax = 0;  // largest drawn scale since the last sweep
     size_t bytes = 0;
 };
 
+// One sprite of a frame, listed before any is drawn.
+struct Item {
+    size_t firstPass = 0, passEnd = 0;
+    float x0, y0, x1, y1;  // screen bounds
+    bool occludes = false;
+    SDL_FPoint core[4];  // on screen, when it occludes
+    bool hidden = false;
+};
+
 class GLRenderer : public Renderer {
 public:
-    GLRenderer(SDL_Window* w, SDL_Renderer* r, bool premultiplied) : window_(w), renderer_(r), premul_(premultiplied) {
+    GLRenderer(SDL_Window* w, SDL_Renderer* r, bool premultiplied)
+        : window_(w),
+          renderer_(r),
+          premul_(premultiplied),
+          worker_(makeRasterPool(kRasterThreads)),
+          rasters_(*worker_, kGrowLimit),
+          idleBudget_(static_cast<size_t>(std::max(0, Settings::integer("textureCacheMB", kIdleBudgetMB))) << 20) {
         premulMode_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                                  SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                                  SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
@@ -210,27 +244,35 @@ public:
     }
 
     Image capture(Stage& stage) override {
+        // A picture of the frame as it is meant to look: nothing drawn from a stand-in.
+        sync_ = true;
         beginFrame();
         Image img;
         if (!useTarget(captureTarget_, captureW_, captureH_, stage.width(), stage.height())) return img;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         drawStage(stage);
+        sync_ = false;
         img = readBack(stage.width(), stage.height());
         SDL_SetRenderTarget(renderer_, nullptr);
         return img;
     }
 
     Image drawToImage(DisplayObject& obj, const Matrix& m, int w, int h) override {
+        sync_ = true;
         beginFrame();
         Image img;
-        if (!useTarget(imageTarget_, imageW_, imageH_, w, h)) return img;
+        if (!useTarget(imageTarget_, imageW_, imageH_, w, h)) {
+            sync_ = false;
+            return img;
+        }
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
         // The object's own transform, opacity and colour are replaced by `m`; its
         // children keep theirs.
         drawContent(obj, m, ColorTransform{}, 1.0);
         finish();
+        sync_ = false;
         img = readBack(w, h);
         SDL_SetRenderTarget(renderer_, nullptr);
         // The target holds premultiplied colour.
@@ -243,6 +285,19 @@ public:
     }
 
     SDL_Window* window() override { return window_; }
+
+    TextureStats textureStats() const override {
+        TextureStats t;
+        for (auto& [key, e] : cache_) {
+            if (!e.bytes) continue;
+            ++t.count;
+            t.bytes += e.bytes;
+            if (e.lastUse < frame_) t.idleBytes += e.bytes;
+        }
+        t.budgetBytes = idleBudget_;
+        t.pending = rasters_.pending();
+        return t;
+    }
 
 private:
     bool probeBlendMode(SDL_BlendMode mode) {
@@ -306,13 +361,58 @@ private:
 
     void beginFrame() {
         ++frame_;
+        // What the workers have made, uploaded before anything is drawn, a few at a time.
+        for (auto& ready : rasters_.collect()) {
+            if (!toUpload_.count(ready.key)) uploadOrder_.push_back(ready.key);
+            toUpload_[ready.key] = std::move(ready.raster);
+        }
+        // A picture of the frame takes them all.
+        size_t pixels = 0;
+        while (!uploadOrder_.empty() && (sync_ || pixels < kUploadPixels)) {
+            const void* key = uploadOrder_.front();
+            uploadOrder_.pop_front();
+            auto it = toUpload_.find(key);
+            if (it == toUpload_.end()) continue;  // uploaded when first drawn, or dropped
+            pixels += std::max<size_t>(1, it->second.pixels.size());
+            Raster r = std::move(it->second);
+            toUpload_.erase(it);
+            arrived(key, std::move(r));
+        }
         if (frame_ % kSweepEvery == 0) sweep();
     }
 
+    void arrived(const void* key, Raster r) {
+        auto it = cache_.find(key);
+        if (it != cache_.end()) upload(it->second, std::move(r));
+    }
+
+    // An entry with nothing to draw takes its finished raster at once.
+    void uploadNow(const void* key, CachedRaster& e) {
+        auto it = toUpload_.find(key);
+        if (it == toUpload_.end()) return;
+        Raster r = std::move(it->second);
+        toUpload_.erase(it);
+        upload(e, std::move(r));
+    }
+
     void drawStage(Stage& stage) {
+        for (auto& soon : stage.takeDrawSoon())
+            if (auto o = soon.object.lock()) prepare(*o, soon.matrix);
         if (stage.isVisible() && stage.getAlpha() > 0)
             drawContent(stage, stage.localMatrix(), stage.getColorTransform(), stage.getAlpha());
         finish();
+    }
+
+    // Asks for the rasters of content about to be drawn with `m`, drawing nothing.
+    void prepare(DisplayObject& o, const Matrix& m) {
+        if (auto* s = dynamic_cast<Shape*>(&o)) {
+            if (s->data()) shapeRaster(*s, m.maxScale(), false);
+        } else if (auto* t = dynamic_cast<TextField*>(&o)) {
+            textRaster(*t, m.maxScale(), false);
+        } else if (auto* c = dynamic_cast<Container*>(&o)) {
+            for (auto& child : c->children())
+                if (child->isVisible()) prepare(*child, m * child->localMatrix());
+        }
     }
 
     // Whether content with these local bounds lands on the view. What lies off it is
@@ -324,12 +424,16 @@ private:
 
     void drawContent(DisplayObject& o, const Matrix& m, const ColorTransform& ct, double alpha) {
         if (auto* s = dynamic_cast<Shape*>(&o)) {
-            if (s->data() && onView(m, s->data()->bounds)) drawSprite(shapeRaster(*s, m.maxScale()), m, ct, alpha);
+            const Rect& b = s->data() ? s->data()->bounds : Rect{};
+            // A pixel around it for the anti-aliased edge.
+            double pad = 1 / std::max(m.maxScale(), 1e-9);
+            if (s->data() && onView(m, b))
+                drawPiece(shapeRaster(*s, m.maxScale(), true), m, ct, alpha, {b.x - pad, b.y - pad, b.w + 2 * pad, b.h + 2 * pad});
         } else if (auto* t = dynamic_cast<TextField*>(&o)) {
             Rect box = t->localBounds();
-            double pad = t->style().outlineWidth;
-            if (onView(m, {box.x - pad, box.y - pad, box.w + 2 * pad, box.h + 2 * pad}))
-                drawSprite(textRaster(*t, m.maxScale()), m, ct, alpha);
+            double pad = t->style().outlineWidth + 1 / std::max(m.maxScale(), 1e-9);
+            Rect padded{box.x - pad, box.y - pad, box.w + 2 * pad, box.h + 2 * pad};
+            if (onView(m, padded)) drawPiece(textRaster(*t, m.maxScale(), true), m, ct, alpha, padded);
         } else if (auto* c = dynamic_cast<Container*>(&o)) {
             for (auto& child : c->children()) {
                 if (!child->isVisible() || child->getAlpha() <= 0) continue;
@@ -339,37 +443,55 @@ private:
         }
     }
 
-    // `target` is the raster scale wanted now, after the size caps.
-    bool needsRaster(const CachedRaster& e, double target) const {
-        return !e.ready || e.stale || (!e.uniform && target > e.scale * kGrowLimit);
+    // A piece of content as this frame finds it: the raster to draw, or none yet.
+    struct Piece {
+        const void* key = nullptr;
+        CachedRaster* raster = nullptr;
+        bool missing = false;  // none to draw: waited for once the frame knows it shows
+    };
+
+    Piece piece(const void* key, CachedRaster& e, RasterCache::Use use) {
+        if (use == RasterCache::Use::Missing || (sync_ && use == RasterCache::Use::StandIn)) return {key, nullptr, true};
+        if (!e.ready) uploadNow(key, e);
+        return {key, e.ready && !e.hull.empty() ? &e : nullptr, false};
     }
 
-    CachedRaster* shapeRaster(const Shape& s, double drawn) {
-        if (!(drawn > 0)) return nullptr;
+    // `drawn`: the largest scale the content is drawn at; `drawing`: this frame draws it
+    // (rather than preparing it ahead).
+    Piece shapeRaster(const Shape& s, double drawn, bool drawing) {
+        if (!(drawn > 0)) return {};
         const auto& data = s.data();
         CachedRaster& e = cache_[data.get()];
+        e.shape = data;
         double target = shapeScaleFor(*data, drawn);
-        if (needsRaster(e, target)) {
-            e.shape = data;
-            upload(e, rasterShape(*data, target));
-        }
-        touch(e, drawn);
-        return e.ready && !e.hull.empty() ? &e : nullptr;
+        // Content prepared ahead counts as in use, so that its raster is kept for it.
+        if (drawing) touch(e, drawn);
+        else e.lastUse = frame_;
+        auto use = rasters_.ask(data.get(), 0, target, [&] {
+            return [data, target] { return outlined(rasterShape(*data, target)); };
+        });
+        return piece(data.get(), e, use);
     }
 
-    CachedRaster* textRaster(const TextField& t, double drawn) {
-        if (!(drawn > 0)) return nullptr;
+    Piece textRaster(const TextField& t, double drawn, bool drawing) {
+        if (!(drawn > 0)) return {};
         CachedRaster& e = cache_[&t];
-        if (e.text.expired() || e.version != t.contentVersion()) e.stale = true;
-        if (needsRaster(e, drawn)) {
-            e.text = t.weak_from_this();
-            e.version = t.contentVersion();
-            // Text is drawn at its raster's own scale once it settles, to stay sharp.
-            double s = std::min(rasterScaleFor(drawn, t.localBounds()), std::max(drawn, 1.0));
-            upload(e, rasterTextField(t, s * shrinkFor(t.localBounds(), drawn)));
+        // Another field made where a gone one was: nothing of the old one serves.
+        if (e.text.expired() && e.ready) {
+            destroyTextures(e);
+            e = CachedRaster{};
+            rasters_.forget(&t);
         }
-        touch(e, drawn);
-        return e.ready && !e.hull.empty() ? &e : nullptr;
+        e.text = t.weak_from_this();
+        // Content prepared ahead counts as in use, so that its raster is kept for it.
+        if (drawing) touch(e, drawn);
+        else e.lastUse = frame_;
+        // Text is drawn at its raster's own scale once it settles, to stay sharp.
+        double s = std::min(rasterScaleFor(drawn, t.localBounds()), std::max(drawn, 1.0)) * shrinkFor(t.localBounds(), drawn);
+        auto use = rasters_.ask(&t, t.contentVersion(), drawn, [&] {
+            return [job = textFieldRasterJob(t, s)] { return outlined(job()); };
+        }, sync_);
+        return piece(&t, e, use);
     }
 
     double shapeScaleFor(const ShapeData& data, double drawn) const {
@@ -423,7 +545,6 @@ private:
 
     void upload(CachedRaster& e, Raster r) {
         e.ready = true;
-        e.stale = false;
         e.scale = r.scale;
         e.uniform = r.uniform;
         int w = r.mask.width, h = r.mask.height;
@@ -443,8 +564,8 @@ private:
             if (e.texel >> 24 == 255) e.core = {0, 0, 1, 1};
             return;
         }
-        e.hull = coverageHull(e.mask);
-        e.core = opaqueCore(e.mask);
+        for (const Point& p : r.outline) e.hull.push_back({static_cast<float>(p.x), static_cast<float>(p.y)});
+        e.core = r.opaque;
         // The coverage is only needed again for a silhouette, which draws it afresh.
         e.mask.alpha = {};
         e.mask.alpha.shrink_to_fit();
@@ -496,18 +617,78 @@ private:
     // Sprites are listed for the whole frame before any is drawn, so that those wholly
     // under an opaque sprite drawn later can be left out: on a software rasteriser each
     // covered pixel costs, and full-screen layers dominate a frame.
-    void drawSprite(CachedRaster* e, const Matrix& m, const ColorTransform& ct, double alpha) {
-        if (!e) return;
+    void drawPiece(const Piece& p, const Matrix& m, const ColorTransform& ct, double alpha, const Rect& local) {
+        if (!p.missing) {
+            Item item;
+            if (p.raster && listSprite(*p.raster, m, ct, alpha, item)) items_.push_back(item);
+            return;
+        }
+        // Listed by its bounds, for the culling to tell whether it shows at all; its
+        // raster is waited for only if it does.
+        Rect r = m.apply(local);
+        Item item;
+        item.x0 = static_cast<float>(r.x);
+        item.y0 = static_cast<float>(r.y);
+        item.x1 = static_cast<float>(r.x + r.w);
+        item.y1 = static_cast<float>(r.y + r.h);
+        waiting_.push_back({items_.size(), p.key, m, ct, alpha});
+        items_.push_back(item);
+    }
+
+    // The rasters of the pieces listed without one that show after all, waited for now.
+    void fillWaiting() {
+        for (const Waiting& w : waiting_) {
+            Item& item = items_[w.item];
+            if (item.hidden) continue;
+            auto it = cache_.find(w.key);
+            if (it == cache_.end()) {
+                item.hidden = true;
+                continue;
+            }
+            CachedRaster& e = it->second;
+            // Made once per frame, however many sprites draw it.
+            if (!e.ready || sync_) {
+                Raster r;
+                if (!sync_ && e.shape && coarse(*e.shape, w.m.maxScale(), r)) {
+                    rasters_.standIn(w.key, r);
+                    upload(e, std::move(r));
+                } else if (rasters_.await(w.key, r)) {
+                    toUpload_.erase(w.key);
+                    upload(e, std::move(r));
+                }
+            }
+            Item drawn;
+            if (!e.ready || e.hull.empty() || !listSprite(e, w.m, w.ct, w.alpha, drawn)) {
+                item.hidden = true;
+                continue;
+            }
+            item.firstPass = drawn.firstPass;
+            item.passEnd = drawn.passEnd;
+        }
+        waiting_.clear();
+    }
+
+    // A coarse raster of large art drawn at `drawn`; false for art small enough to wait for.
+    bool coarse(const ShapeData& data, double drawn, Raster& out) const {
+        double target = shapeScaleFor(data, drawn);
+        double pixels = data.bounds.w * data.bounds.h * target * target;
+        if (!(pixels > 4 * kCoarsePixels)) return false;
+        out = outlined(rasterShape(data, target * std::sqrt(kCoarsePixels / pixels)));
+        return true;
+    }
+
+    // Lists the passes of one sprite into `item`; false when nothing of it is drawn.
+    bool listSprite(CachedRaster& raster, const Matrix& m, const ColorTransform& ct, double alpha, Item& item) {
+        CachedRaster* e = &raster;
         // Offsets on alpha are exact for opaque pixels and close enough on edges.
         double a = alpha * std::clamp(ct.am + ct.ao / 255, 0.0, 1.0);
-        if (a <= 0.5 / 255) return;
+        if (a <= 0.5 / 255) return false;
         const Rect& r = e->mask.local;
         auto place = [&](double u, double v) {
             Point p = m.apply(Point{r.x + u * r.w, r.y + v * r.h});
             return SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)};
         };
         pos_.resize(e->hull.size());
-        Item item;
         item.x0 = item.y0 = 1e30f;
         item.x1 = item.y1 = -1e30f;
         for (size_t i = 0; i < pos_.size(); ++i) {
@@ -517,7 +698,7 @@ private:
             item.y0 = std::min(item.y0, pos_[i].y);
             item.y1 = std::max(item.y1, pos_[i].y);
         }
-        if (item.x1 <= 0 || item.y1 <= 0 || item.x0 >= viewW_ || item.y0 >= viewH_) return;
+        if (item.x1 <= 0 || item.y1 <= 0 || item.x0 >= viewW_ || item.y0 >= viewH_) return false;
         item.firstPass = passes_.size();
         bool opaque;
         if (e->uniform) {
@@ -530,7 +711,7 @@ private:
             if (ct.hasOffset()) drawOffsets(*e, ct, a);
         }
         item.passEnd = passes_.size();
-        if (item.passEnd == item.firstPass) return;
+        if (item.passEnd == item.firstPass) return false;
         const Rect& c = e->core;
         if (opaque && !c.empty()) {
             item.occludes = true;
@@ -539,7 +720,7 @@ private:
             item.core[2] = place(c.x + c.w, c.y + c.h);
             item.core[3] = place(c.x, c.y + c.h);
         }
-        items_.push_back(item);
+        return true;
     }
 
     // The colour offsets: the raster's silhouette added, or taken away, in the offset colour.
@@ -634,6 +815,7 @@ private:
     // Draws the frame's list: consecutive passes of a texture and mode go out in one call.
     void finish() {
         cull();
+        fillWaiting();
         for (const Item& it : items_) {
             if (it.hidden) continue;
             for (size_t p = it.firstPass; p < it.passEnd; ++p) {
@@ -659,6 +841,7 @@ private:
         items_.clear();
         passes_.clear();
         frameVerts_.clear();
+        releaseIdle();
         destroyRetired();
     }
 
@@ -697,26 +880,44 @@ private:
             CachedRaster& e = it->second;
             bool textGone = !e.shape && e.text.expired();
             if (textGone || frame_ - e.lastUse > kKeepUnused) {
-                destroyTextures(e);
-                it = cache_.erase(it);
+                drop(it);
                 continue;
             }
             // Settled at a scale well away from the raster's: draw it again at that scale.
             if (!e.uniform && e.windowMax > 0) {
                 double want = e.shape ? shapeScaleFor(*e.shape, e.windowMax) : std::max(e.windowMax, 1.0);
-                if (want > e.scale * 1.05 || want * 2 < e.scale) e.stale = true;
+                if (want > e.scale * 1.05 || want * 2 < e.scale) rasters_.markStale(it->first);
             }
             e.windowMax = 0;
             ++it;
         }
-        while (textureBytes_ > kTextureBudget) {
-            auto oldest = cache_.end();
-            for (auto it = cache_.begin(); it != cache_.end(); ++it)
-                if (it->second.lastUse < frame_ && (oldest == cache_.end() || it->second.lastUse < oldest->second.lastUse))
-                    oldest = it;
-            if (oldest == cache_.end()) break;
-            destroyTextures(oldest->second);
-            cache_.erase(oldest);
+    }
+
+    // Lets go of an entry's textures and its raster; `it` moves on to the next entry.
+    void drop(std::unordered_map<const void*, CachedRaster>::iterator& it) {
+        destroyTextures(it->second);
+        rasters_.forget(it->first);
+        toUpload_.erase(it->first);
+        it = cache_.erase(it);
+    }
+
+    // Textures that this frame did not draw (of screens gone, mostly) are kept within the
+    // budget, the longest unused let go first.
+    void releaseIdle() {
+        if (textureBytes_ <= idleBudget_) return;
+        std::vector<std::pair<std::uint64_t, const void*>> idle;
+        size_t idleBytes = 0;
+        for (auto& [key, e] : cache_)
+            if (e.lastUse < frame_ && e.bytes) {
+                idle.emplace_back(e.lastUse, key);
+                idleBytes += e.bytes;
+            }
+        std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [lastUse, key] : idle) {
+            if (idleBytes <= idleBudget_) break;
+            auto it = cache_.find(key);
+            idleBytes -= it->second.bytes;
+            drop(it);
         }
     }
 
@@ -745,13 +946,6 @@ private:
         SDL_BlendMode mode;
         size_t first, count;  // in frameVerts_
     };
-    struct Item {
-        size_t firstPass = 0, passEnd = 0;
-        float x0, y0, x1, y1;  // screen bounds
-        bool occludes = false;
-        SDL_FPoint core[4];  // on screen, when it occludes
-        bool hidden = false;
-    };
     struct Occluder {
         SDL_FPoint quad[4];
         float area;
@@ -766,6 +960,21 @@ private:
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     std::vector<std::uint32_t> scratch_;
+    struct Waiting {
+        size_t item;
+        const void* key;
+        Matrix m;
+        ColorTransform ct;
+        double alpha;
+    };
+    std::vector<Waiting> waiting_;
+    // Finished rasters not uploaded yet, oldest first.
+    std::unordered_map<const void*, Raster> toUpload_;
+    std::deque<const void*> uploadOrder_;
+    std::unique_ptr<RasterWorker> worker_;
+    RasterCache rasters_;  // after the worker: cancels what it asked of it first
+    size_t idleBudget_;
+    bool sync_ = false;  // draw no stand-ins: wait for every raster
     std::vector<SDL_FPoint> pos_;
     SDL_Texture* batchTex_ = nullptr;
     SDL_BlendMode batchMode_ = SDL_BLENDMODE_NONE;

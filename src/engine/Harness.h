@@ -41,6 +41,7 @@ public:
     void frames(int n);
 
     static nlohmann::json dumpObject(DisplayObject& o);
+    App& app() { return app_; }
     // The number of the script line being run (counted from 1).
     int line() const { return line_; }
 

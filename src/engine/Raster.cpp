@@ -356,11 +356,13 @@ Rect textInk(const TextStyle& style, const std::string& text, double scale) {
             units(t.ink.width) + 2 * pad, units(t.ink.height) + 2 * pad};
 }
 
-Raster rasterTextField(const TextField& field, double scale) {
+Raster rasterTextField(const TextField& field, double scale) { return textFieldRasterJob(field, scale)(); }
+
+std::function<Raster()> textFieldRasterJob(const TextField& field, double scale) {
     // The field's own stage rather than the current one: that may have gone already.
     Stage* stage = field.getStage();
     bool cursor = field.isEditable() && stage && stage->focus() == &field;
-    return rasterText(field.style(), field.getText(), scale, cursor);
+    return [style = field.style(), text = field.getText(), scale, cursor] { return rasterText(style, text, scale, cursor); };
 }
 
 double rasterScaleFor(double drawnScale, const Rect& bounds) {

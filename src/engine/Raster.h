@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ struct Raster {
     // A single opaque colour over an axis-aligned rectangle equal to `mask.local`:
     // one texel stretched over the quad draws it exactly at any scale.
     bool uniform = false;
+    // Worked out with the raster by whoever composites it, on the same thread: a convex
+    // outline of the drawn pixels and where every pixel is opaque, in 0..1 of its size.
+    std::vector<Point> outline;
+    Rect opaque;
 };
 
 // Emits the paths of a shape onto a cairo context in local units and paints them.
@@ -60,6 +65,8 @@ Raster rasterText(const TextStyle& style, const std::string& text, double scale,
 Rect textInk(const TextStyle& style, const std::string& text, double scale);
 // A text field as it shows now (with the caret when it has the stage's focus).
 Raster rasterTextField(const TextField& field, double scale);
+// The same made later, on any thread: the job holds a copy of what the field shows now.
+std::function<Raster()> textFieldRasterJob(const TextField& field, double scale);
 
 // The raster scale picked for content drawn at `drawnScale`: a little headroom so that
 // growing tweens do not re-rasterise every frame, and no less than one pixel per unit.

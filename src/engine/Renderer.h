@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "DisplayObject.h"
@@ -24,6 +25,14 @@ public:
     // on a transparent background.
     virtual Image drawToImage(DisplayObject& obj, const Matrix& m, int w, int h) = 0;
     virtual SDL_Window* window() = 0;
+
+    struct TextureStats {
+        std::size_t count = 0, bytes = 0;
+        // Of the textures that the last frame did not draw, and the most of those kept.
+        std::size_t idleBytes = 0, budgetBytes = 0;
+        std::size_t pending = 0;  // rasters being made
+    };
+    virtual TextureStats textureStats() const { return {}; }
 };
 
 struct WindowOptions {

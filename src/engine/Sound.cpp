@@ -26,16 +26,32 @@ std::uint64_t le(const unsigned char* p, int n) {
 double Sound::oggLengthMs(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return -1;
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // First page: the identification header, "\x01vorbis", version, channels, rate.
+    // The identification header opens the first page; the last page, at most 64 KB long,
+    // ends the file. Only these two are read.
+    constexpr std::streamoff kHead = 4096, kTail = 65536 + 27 + 255;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    auto readAt = [&in](std::streamoff from, std::streamoff n) {
+        std::vector<unsigned char> v(static_cast<std::size_t>(std::max<std::streamoff>(n, 0)));
+        in.seekg(from);
+        in.read(reinterpret_cast<char*>(v.data()), n);
+        v.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+        in.clear();
+        return v;
+    };
+    std::vector<unsigned char> head = readAt(0, std::min(size, kHead));
+    // "\x01vorbis", version, channels, rate.
     const unsigned char id[] = {1, 'v', 'o', 'r', 'b', 'i', 's'};
-    auto at = std::search(data.begin(), data.end(), std::begin(id), std::end(id));
-    if (at == data.end() || data.end() - at < 16) return -1;
+    auto at = std::search(head.begin(), head.end(), std::begin(id), std::end(id));
+    if (at == head.end() || head.end() - at < 16) return -1;
     std::uint64_t rate = le(&*at + 12, 4);
     if (rate == 0) return -1;
+    std::streamoff from = std::max<std::streamoff>(0, size - kTail);
+    std::vector<unsigned char> data = readAt(from, size - from);
     // The last page's granule position is the stream's length in samples.
     const unsigned char capture[] = {'O', 'g', 'g', 'S'};
-    for (std::size_t i = data.size() >= 14 ? data.size() - 14 : 0;; --i) {
+    if (data.size() < 14) return -1;
+    for (std::size_t i = data.size() - 14;; --i) {
         if (std::equal(std::begin(capture), std::end(capture), data.begin() + static_cast<std::ptrdiff_t>(i))) {
             std::uint64_t granule = le(&data[i + 6], 8);
             if (granule != ~std::uint64_t{0}) return static_cast<double>(granule) * 1000.0 / static_cast<double>(rate);
@@ -70,8 +86,18 @@ std::shared_ptr<Sound> Sound::load(const std::string& path, bool decode) {
     return s;
 }
 
+std::shared_ptr<Sound> Sound::openStream(const std::string& path, bool device) {
+    std::shared_ptr<Sound> s(new Sound());
+    s->lengthMs_ = oggLengthMs(path);
+    if (s->lengthMs_ < 0) return nullptr;
+    // Opening reads the stream's headers only; the mixer decodes it as it plays.
+    if (device && !(s->music_ = Mix_LoadMUS(path.c_str()))) return nullptr;
+    return s;
+}
+
 Sound::~Sound() {
     if (chunk_) Mix_FreeChunk(chunk_);
+    if (music_) Mix_FreeMusic(music_);
 }
 
 std::size_t Sound::bytes() const { return chunk_ ? chunk_->alen : 0; }

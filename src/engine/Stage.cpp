@@ -152,4 +152,16 @@ void Stage::keyBackspace() {
     if (auto f = focus_.lock()) f->backspace();
 }
 
+void Stage::drawSoon(const std::shared_ptr<DisplayObject>& o, const Matrix& m) {
+    // Asked again, frame after frame, while nothing is drawn (headless runs draw only
+    // their screenshots): one entry per object, the latest matrix.
+    std::erase_if(drawSoon_, [](const DrawSoon& d) { return d.object.expired(); });
+    for (auto& d : drawSoon_)
+        if (d.object.lock() == o) {
+            d.matrix = m;
+            return;
+        }
+    drawSoon_.push_back({o, m});
+}
+
 }  // namespace eng

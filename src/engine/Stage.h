@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Container.h"
@@ -58,9 +59,19 @@ public:
     double lastFrameTime() const { return frameMs_; }
     void recordFrameTime(double ms) { frameMs_ = ms; }
 
+    // Content about to be drawn with the matrix `m` (in stage pixels): a renderer may
+    // make its rasters ahead. The next frame drawn takes the list.
+    struct DrawSoon {
+        std::weak_ptr<DisplayObject> object;
+        Matrix matrix;
+    };
+    void drawSoon(const std::shared_ptr<DisplayObject>& o, const Matrix& m);
+    std::vector<DrawSoon> takeDrawSoon() { return std::exchange(drawSoon_, {}); }
+
     const char* typeName() const override { return "Stage"; }
 
 private:
+    std::vector<DrawSoon> drawSoon_;
     int w_ = 1280, h_ = 720;
     double frameMs_ = 0;
     struct Touch {

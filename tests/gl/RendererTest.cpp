@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../support/Shapes.h"
 #include "engine/ArtLibrary.h"
@@ -365,6 +366,32 @@ TEST_F(RendererTest, ArtDrawnAtTwoScalesInOneFrameShowsBoth) {
     Image img = renderer->capture(*stage);
     EXPECT_TRUE(near(at(img, 60, 120), {255, 0, 0, 255}, 2)) << show(at(img, 60, 120));
     EXPECT_TRUE(near(at(img, 250, 120), {255, 0, 0, 255}, 2)) << show(at(img, 250, 120));
+}
+
+// Art no frame draws any more (a screen gone) keeps its textures only within the budget,
+// the ones drawn most lately kept; what the frame draws is never let go.
+TEST_F(RendererTest, TexturesOfArtNoLongerDrawnAreLetGoPastTheBudget) {
+    std::vector<std::shared_ptr<Shape>> big;
+    for (int i = 0; i < 8; ++i) {
+        // Each about 4 MB of texture.
+        big.push_back(std::make_shared<Shape>(disc(400, {0.1 * i, 0.5, 0.2, 1})));
+        big.back()->setPosition(160, 120);
+        stage->addChild(big.back());
+    }
+    renderer->renderFrame(*stage);
+    auto drawn = renderer->textureStats();
+    ASSERT_GT(drawn.bytes, drawn.budgetBytes);
+    EXPECT_EQ(drawn.idleBytes, 0u);
+    stage->removeChildren();
+    auto small = std::make_shared<Shape>(disc(20, {1, 0, 0, 1}));
+    small->setPosition(160, 120);
+    stage->addChild(small);
+    Image img = frame();
+    auto after = renderer->textureStats();
+    EXPECT_LE(after.idleBytes, after.budgetBytes);
+    EXPECT_GT(after.idleBytes, 0u);  // some kept for a quick return
+    EXPECT_LT(after.bytes, drawn.bytes);
+    EXPECT_TRUE(near(at(img, 160, 120), {255, 0, 0, 255}, 2)) << show(at(img, 160, 120));
 }
 
 TEST_F(RendererTest, WritePngRoundTripsThroughCairo) {

@@ -135,6 +135,60 @@ TEST_P(AudioTest, MasterVolumeReachesTheMixer) {
     }
 }
 
+// Music is streamed: the mixer decodes it as it plays, so nothing is decoded ahead,
+// and its length, read from the file's headers, times it on the game clock.
+TEST_P(AudioTest, AStreamedAssetHoldsNoSamplesAndCompletesOnTheGameClock) {
+    auto snd = Audio::streamed("M_jingle");
+    ASSERT_TRUE(snd);
+    EXPECT_EQ(snd->bytes(), 0u);
+    EXPECT_EQ(snd->music() != nullptr, device());
+    EXPECT_NEAR(snd->lengthMs(), eng::Sound::oggLengthMs(game::assetsDir() + "/sounds/M_jingle.ogg"), 1e-9);
+    std::size_t decoded = Audio::decodedBytes();
+    int completions = 0;
+    int ch = Audio::playStreamed("M_jingle", 2, 0.5, "music", [&] { ++completions; });
+    ASSERT_GT(ch, 0);
+    EXPECT_EQ(Audio::decodedBytes(), decoded);
+    if (device()) {
+        EXPECT_TRUE(Mix_PlayingMusic());
+        EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    }
+    int n = framesFor(2 * snd->lengthMs());
+    frames(n - 1);
+    EXPECT_TRUE(Audio::playing(ch));
+    frames(1);
+    EXPECT_FALSE(Audio::playing(ch));
+    EXPECT_EQ(completions, 1);
+    if (device()) {
+        EXPECT_FALSE(Mix_PlayingMusic());
+    }
+    EXPECT_EQ(Audio::playStreamed("NoSuchSound", 1, 1, "music"), 0);
+}
+
+// One stream is heard at a time: a later one takes it over, and the earlier runs on in
+// silence to its own end. Volumes, master included, reach the stream.
+TEST_P(AudioTest, ALaterStreamTakesTheMusicOverAndTheEarlierEndsOnTheClock) {
+    double jingle = Audio::streamed("M_jingle")->lengthMs();
+    bool jingleDone = false;
+    int a = Audio::playStreamed("M_jingle", 1, 1, "music", [&] { jingleDone = true; });
+    int b = Audio::playStreamed("M_song1", INT_MAX, 0.8, "music");
+    Audio::setMasterVolume(0.5);
+    Audio::setVolume(a, 0);  // no longer heard: leaves the stream alone
+    if (device()) {
+        EXPECT_EQ(Mix_VolumeMusic(-1), static_cast<int>(std::lround(0.4 * MIX_MAX_VOLUME)));
+    }
+    frames(framesFor(jingle));
+    EXPECT_TRUE(jingleDone);
+    EXPECT_TRUE(Audio::playing(b));
+    if (device()) {
+        EXPECT_TRUE(Mix_PlayingMusic());
+    }
+    Audio::stop(b);
+    EXPECT_FALSE(Audio::playing(b));
+    if (device()) {
+        EXPECT_FALSE(Mix_PlayingMusic());
+    }
+}
+
 // Windowed runs: the device, which plays in wall-clock time, tells when a sound ends.
 TEST(AudioDeviceTest, OnTheRealClockTheDeviceTellsTheEnd) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -146,6 +200,28 @@ TEST(AudioDeviceTest, OnTheRealClockTheDeviceTellsTheEnd) {
     bool done = false;
     auto t0 = SDL_GetTicks64();
     Audio::play("V_Ouch", 1, 1, "voice", [&] { done = true; });
+    Audio::update();
+    EXPECT_FALSE(done);
+    while (!done && SDL_GetTicks64() - t0 < 10000) {
+        SDL_Delay(5);
+        Audio::update();
+    }
+    EXPECT_TRUE(done);
+    EXPECT_GE(static_cast<double>(SDL_GetTicks64() - t0), length * 0.8);
+    Audio::resetForTests();
+    Audio::close();
+}
+
+TEST(AudioDeviceTest, OnTheRealClockTheDeviceTellsTheEndOfAStream) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    eng::Clock::setVirtual(false);
+    ASSERT_TRUE(Audio::open());
+    Audio::resetForTests();
+    Audio::setSoundFolder(game::assetsDir() + "/sounds");
+    double length = Audio::streamed("V_Ouch")->lengthMs();
+    bool done = false;
+    auto t0 = SDL_GetTicks64();
+    Audio::playStreamed("V_Ouch", 1, 1, "voice", [&] { done = true; });
     Audio::update();
     EXPECT_FALSE(done);
     while (!done && SDL_GetTicks64() - t0 < 10000) {

@@ -121,7 +121,7 @@ TEST_F(SettingsTest, ShippedSettingsHoldEveryDeploymentKey) {
     };
     const std::vector<std::string> counts = {"logoTapCount", "onlineThumbTapCount", "consoleTapCount",
                                              "adCountdownSeconds", "analyticsLogMaxBytes", "analyticsLogFiles",
-                                             "gamesSignInDelayMs"};
+                                             "gamesSignInDelayMs", "textureCacheMB"};
     const std::vector<std::string> flags = {"adVideoAvailable", "adInterstitialAvailable"};
     // Texts that may be empty as shipped.
     const std::vector<std::string> optionalTexts = {"multiplayerCaFile"};

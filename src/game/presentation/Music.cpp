@@ -28,21 +28,18 @@ void Music::init() {
     if (!store.existSO("mute_music")) store.saveSO("mute_music", false);
     muteMusic = eng::toBool(store.loadSO("mute_music"));
     current = 0;
-    // The jingle is wanted first, half a second in. The loops, a few megabytes each once
-    // decoded, are decoded when first drawn: most runs never hear all three.
-    eng::Audio::preload({"M_jingle"});
 }
 
 void Music::playLoop() {
     if (current) eng::Audio::stop(current);
     // round(r x 2) with halves rounding up: the middle loop is twice as likely.
     auto pick = static_cast<int>(std::floor(eng::Random::next() * 2 + 0.5));
-    current = eng::Audio::play(LOOPS[pick], INT_MAX, volumeFor(muteMusic), "music");
+    current = eng::Audio::playStreamed(LOOPS[pick], INT_MAX, volumeFor(muteMusic), "music");
     setMute(muteMusic);
 }
 
 void Music::playJingle() {
-    if (int ch = eng::Audio::play("M_jingle", 1, volumeFor(muteMusic), "music")) current = ch;
+    if (int ch = eng::Audio::playStreamed("M_jingle", 1, volumeFor(muteMusic), "music")) current = ch;
     setMute(muteMusic);
 }
 

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/RasterCache.h"
+#include "engine/RasterWorker.h"
+
+#include "../support/Shapes.h"
+
+namespace {
+
+using eng::Raster;
+using eng::RasterCache;
+using eng::RasterWorker;
+using Use = RasterCache::Use;
+
+// Runs nothing until the test says so.
+class FakeWorker : public RasterWorker {
+public:
+    std::uint64_t submit(Job job) override {
+        queued[++next] = std::move(job);
+        return next;
+    }
+    std::vector<Done> takeDone() override { return std::exchange(done, {}); }
+    Raster wait(std::uint64_t ticket) override {
+        ++waits;
+        auto job = std::move(queued.at(ticket));
+        queued.erase(ticket);
+        return job();
+    }
+    void cancel(std::uint64_t ticket) override {
+        queued.erase(ticket);
+        ++cancels;
+    }
+    // Finishes every queued job.
+    void finishAll() {
+        for (auto& [ticket, job] : queued) done.emplace_back(ticket, job());
+        queued.clear();
+    }
+
+    std::map<std::uint64_t, Job> queued;
+    std::vector<Done> done;
+    std::uint64_t next = 0;
+    int waits = 0, cancels = 0;
+};
+
+// A job that makes a raster at `scale`, telling which by its width.
+RasterCache::MakeJob at(double scale, int tag = 0) {
+    return [=] {
+        return [=] {
+            Raster r;
+            r.scale = scale;
+            r.mask.width = tag;
+            return r;
+        };
+    };
+}
+
+class RasterCacheTest : public ::testing::Test {
+protected:
+    FakeWorker worker;
+    RasterCache cache{worker, 1.5};
+    const int shape = 0, other = 0;
+    const void* key = &shape;
+};
+
+TEST_F(RasterCacheTest, ContentWithNoRasterIsMissingUntilItsRasterIsAwaited) {
+    EXPECT_EQ(cache.ask(key, 0, 2, at(2, 7)), Use::Missing);
+    EXPECT_EQ(worker.queued.size(), 1u);
+    // Asked again before it is made: no second job.
+    EXPECT_EQ(cache.ask(key, 0, 2, at(2)), Use::Missing);
+    EXPECT_EQ(worker.queued.size(), 1u);
+    Raster r;
+    ASSERT_TRUE(cache.await(key, r));
+    EXPECT_EQ(r.mask.width, 7);
+    EXPECT_EQ(cache.ask(key, 0, 2, at(2)), Use::Shown);
+    EXPECT_EQ(cache.ask(key, 0, 3, at(3)), Use::Shown);  // within the grow limit
+    EXPECT_TRUE(worker.queued.empty());
+    EXPECT_FALSE(cache.await(key, r));  // nothing being made
+    EXPECT_EQ(cache.pending(), 0u);
+}
+
+// Drawn larger than its raster serves, or changed: the frame draws what it has until
+// the worker's raster comes, and the next frame after it draws the new one.
+TEST_F(RasterCacheTest, AFrameDrawsTheRasterItHasWhileABetterOneIsMade) {
+    struct Case {
+        const char* what;
+        unsigned version;
+        double want;
+    };
+    for (const Case& c : {Case{"drawn larger", 0, 3.5}, Case{"content changed", 1, 2}}) {
+        SCOPED_TRACE(c.what);
+        FakeWorker w;
+        RasterCache rc(w, 1.5);
+        rc.ask(key, 0, 2, at(2));
+        w.finishAll();
+        ASSERT_EQ(rc.collect().size(), 1u);
+        EXPECT_EQ(rc.ask(key, c.version, c.want, at(c.want, 9)), Use::StandIn);
+        EXPECT_EQ(rc.ask(key, c.version, c.want, at(c.want)), Use::StandIn);
+        EXPECT_EQ(w.queued.size(), 1u);
+        EXPECT_EQ(w.waits, 0);
+        w.finishAll();
+        auto ready = rc.collect();
+        ASSERT_EQ(ready.size(), 1u);
+        EXPECT_EQ(ready[0].key, key);
+        EXPECT_EQ(ready[0].raster.mask.width, 9);
+        EXPECT_EQ(rc.ask(key, c.version, c.want, at(c.want)), Use::Shown);
+    }
+}
+
+// Content changing every frame (a counter) while its raster is being made: the one
+// being made is let finish and shown, then the latest is asked for. A frame that must be
+// exact (a screenshot) asks for the latest at once.
+TEST_F(RasterCacheTest, ContentChangingWhileItsRasterIsMadeShowsLateButShows) {
+    cache.ask(key, 0, 2, at(2, 1));
+    worker.finishAll();
+    cache.collect();
+    EXPECT_EQ(cache.ask(key, 1, 2, at(2, 2)), Use::StandIn);
+    EXPECT_EQ(cache.ask(key, 2, 2, at(2, 3)), Use::StandIn);
+    EXPECT_EQ(worker.cancels, 0);
+    worker.finishAll();
+    auto ready = cache.collect();
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_EQ(ready[0].raster.mask.width, 2);
+    EXPECT_EQ(cache.ask(key, 3, 2, at(2, 4)), Use::StandIn);
+    EXPECT_EQ(cache.ask(key, 4, 2, at(2, 5), true), Use::StandIn);
+    EXPECT_EQ(worker.cancels, 1);
+    Raster r;
+    ASSERT_TRUE(cache.await(key, r));
+    EXPECT_EQ(r.mask.width, 5);
+    EXPECT_EQ(cache.ask(key, 4, 2, at(2)), Use::Shown);
+}
+
+TEST_F(RasterCacheTest, ARasterComingServesAskingAtAnySizeItFits) {
+    cache.ask(key, 0, 2, at(2));
+    EXPECT_EQ(cache.ask(key, 0, 2.9, at(2.9)), Use::Missing);
+    EXPECT_EQ(worker.queued.size(), 1u);
+    // Beyond what it serves: the job is replaced, not added to.
+    EXPECT_EQ(cache.ask(key, 0, 4, at(4, 4)), Use::Missing);
+    EXPECT_EQ(worker.queued.size(), 1u);
+    EXPECT_EQ(worker.cancels, 1);
+    Raster r;
+    ASSERT_TRUE(cache.await(key, r));
+    EXPECT_EQ(r.mask.width, 4);
+}
+
+// A released raster (its texture let go) is missing again, and one being made for it
+// when it went is never handed out.
+TEST_F(RasterCacheTest, AForgottenKeyIsMissingAndItsRasterBeingMadeIsDropped) {
+    cache.ask(key, 0, 2, at(2));
+    cache.ask(&other, 0, 2, at(2));
+    cache.forget(key);
+    EXPECT_EQ(worker.cancels, 1);
+    worker.done.emplace_back(1, Raster{});  // made before the cancel reached it
+    worker.finishAll();
+    auto ready = cache.collect();
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_EQ(ready[0].key, &other);
+    EXPECT_EQ(cache.ask(key, 0, 2, at(2)), Use::Missing);
+}
+
+// Settled at a size well away from its raster: made again, drawn meanwhile.
+TEST_F(RasterCacheTest, AStaleRasterIsDrawnUntilItsReplacementComes) {
+    cache.ask(key, 0, 4, at(4));
+    worker.finishAll();
+    cache.collect();
+    cache.markStale(key);
+    EXPECT_EQ(cache.ask(key, 0, 1, at(1, 1)), Use::StandIn);
+    worker.finishAll();
+    ASSERT_EQ(cache.collect().size(), 1u);
+    EXPECT_EQ(cache.ask(key, 0, 1, at(1)), Use::Shown);
+    EXPECT_TRUE(worker.queued.empty());
+}
+
+// Large art with none to draw gets a coarse raster made at once; the one asked for is
+// still made, and replaces it.
+TEST_F(RasterCacheTest, ACoarseStandInIsDrawnUntilTheRasterAskedForComes) {
+    EXPECT_EQ(cache.ask(key, 0, 4, at(4, 4)), Use::Missing);
+    Raster coarse;
+    coarse.scale = 1;
+    cache.standIn(key, coarse);
+    EXPECT_EQ(cache.ask(key, 0, 4, at(4)), Use::StandIn);
+    EXPECT_EQ(worker.queued.size(), 1u);
+    worker.finishAll();
+    auto ready = cache.collect();
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_EQ(ready[0].raster.mask.width, 4);
+    EXPECT_EQ(cache.ask(key, 0, 4, at(4)), Use::Shown);
+}
+
+TEST_F(RasterCacheTest, AUniformRasterServesAtEveryScale) {
+    cache.ask(key, 0, 1, [] {
+        return [] {
+            Raster r;
+            r.uniform = true;
+            return r;
+        };
+    });
+    worker.finishAll();
+    cache.collect();
+    EXPECT_EQ(cache.ask(key, 0, 100, at(100)), Use::Shown);
+}
+
+// The real pool, with one thread kept busy so that what is queued behind it stays queued.
+TEST(RasterPoolTest, WaitsRunsQueuedJobsHereAndCancelledJobsNeverRun) {
+    auto pool = eng::makeRasterPool(1);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> started;
+    auto busy = pool->submit([&, released] {
+        started.set_value();
+        released.wait();
+        Raster r;
+        r.mask.width = 1;
+        return r;
+    });
+    started.get_future().wait();
+    std::atomic<int> ran{0};
+    auto job = [&ran](int tag) {
+        return [&ran, tag] {
+            ++ran;
+            Raster r;
+            r.mask.width = tag;
+            return r;
+        };
+    };
+    auto queued = pool->submit(job(2));
+    auto cancelled = pool->submit(job(3));
+    auto later = pool->submit(job(4));
+    pool->cancel(cancelled);
+    EXPECT_EQ(pool->wait(queued).mask.width, 2);  // made here: the thread is busy
+    release.set_value();
+    EXPECT_EQ(pool->wait(busy).mask.width, 1);
+    EXPECT_EQ(pool->wait(later).mask.width, 4);
+    EXPECT_EQ(pool->wait(cancelled).mask.width, 0);
+    EXPECT_EQ(ran.load(), 2);
+    EXPECT_TRUE(pool->takeDone().empty());  // every one was taken by wait
+}
+
+TEST(RasterPoolTest, ResultsComeBackByTicket) {
+    for (int threads : {0, 2}) {
+        SCOPED_TRACE(threads);
+        auto pool = eng::makeRasterPool(threads);
+        std::map<std::uint64_t, int> tags;
+        for (int i = 1; i <= 20; ++i)
+            tags[pool->submit([i] {
+                Raster r;
+                r.mask.width = i;
+                return r;
+            })] = i;
+        std::map<std::uint64_t, int> got;
+        // Without threads each call runs a slice of the queue; with them the results
+        // come as they are made. Either way none is lost.
+        while (got.size() < tags.size()) {
+            for (auto& [ticket, r] : pool->takeDone()) got[ticket] = r.mask.width;
+            if (threads > 0 && got.size() < tags.size()) {
+                auto missing = std::find_if(tags.begin(), tags.end(), [&](auto& t) { return !got.count(t.first); });
+                Raster r = pool->wait(missing->first);
+                // Taken by someone: by this wait, or already by takeDone.
+                if (r.mask.width) got[missing->first] = r.mask.width;
+            }
+        }
+        EXPECT_EQ(got, tags);
+    }
+}
+
+// Text and shapes drawn on the pool's threads at once come out as drawn here: each
+// thread lays text out with fonts of its own.
+TEST(RasterPoolTest, RastersMadeOnThreadsMatchThoseMadeHere) {
+    eng::TextStyle style;
+    style.outline = eng::RGBA{0, 0, 0, 1};
+    style.outlineWidth = 3;
+    const std::vector<std::string> texts = {"HALL OF THUMBS", "1250", "¡Campeón!", "Wrendle"};
+    auto shape = testsupport::disc(30, {1, 0.5, 0, 1});
+    auto pool = eng::makeRasterPool(3);
+    std::vector<std::uint64_t> tickets;
+    for (int round = 0; round < 4; ++round)
+        for (auto& t : texts) {
+            tickets.push_back(pool->submit([style, t] { return eng::rasterText(style, t, 1.5, false); }));
+            tickets.push_back(pool->submit([shape] { return eng::rasterShape(*shape, 2); }));
+        }
+    std::vector<Raster> made;
+    for (auto ticket : tickets) made.push_back(pool->wait(ticket));
+    for (size_t i = 0; i < made.size(); ++i) {
+        Raster here = i % 2 ? eng::rasterShape(*shape, 2) : eng::rasterText(style, texts[(i / 2) % texts.size()], 1.5, false);
+        ASSERT_EQ(made[i].mask.width, here.mask.width) << i;
+        EXPECT_EQ(made[i].pixels, here.pixels) << i;
+    }
+}
+
+}  // namespace
