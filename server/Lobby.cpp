@@ -46,6 +46,7 @@ Lobby::Admission Lobby::wait(Peer* peer, const std::string& secret) {
             break;
         }
     if (rooms_.size() >= config_.maxRooms) return Admission::Full;
+    peer->send(eng::NetMessage("joined", {std::string(MATCHMAKING)}));
     for (;;) {
         const auto next = directory_->popWaiter();
         if (!next) {
@@ -61,9 +62,9 @@ Lobby::Admission Lobby::wait(Peer* peer, const std::string& secret) {
 
         std::string id = token_();
         rooms_[id] = std::make_unique<GameRoom>(id, std::array<std::string, 2>{other.secret, secret}, config_.timing,
-                                                config_.joinTicks, random_, counters_,
+                                                config_.limits, random_, counters_,
                                                 static_cast<int>(made_++ % GameRoom::TICKS_PER_UPDATE));
-        directory_->setRoom(id, node_);
+        directory_->setRoom(id, {node_, {other.secret, secret}});
         if (other.node == node_) found(other.ticket, id);
         else directory_->sendNote(other.node, other.ticket + " " + id);
         peer->send(eng::NetMessage("gameFound", {id}));
@@ -95,9 +96,12 @@ Lobby::Admission Lobby::admit(const std::string& roomId, const std::string& secr
                               std::string& movedTo) {
     auto it = rooms_.find(roomId);
     if (it == rooms_.end() || it->second->finished()) {
-        const std::string host = it == rooms_.end() ? directory_->roomNode(roomId) : "";
-        if (host.empty() || host == node_) return Admission::UnknownRoom;
-        movedTo = host;
+        const auto entry = it == rooms_.end() ? directory_->room(roomId) : std::nullopt;
+        if (!entry || entry->node == node_) return Admission::UnknownRoom;
+        // Where a room lives is told only to its own two clients.
+        if (secret.empty() || (entry->secrets[0] != secret && entry->secrets[1] != secret))
+            return Admission::NotBound;
+        movedTo = entry->node;
         return Admission::Moved;
     }
     seat = it->second->seatOf(secret);

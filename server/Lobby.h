@@ -24,7 +24,7 @@ public:
 
     struct Config {
         std::size_t maxRooms = 10000;
-        int joinTicks = 60 * 30;  // a pair that has not started its match by then loses its room
+        GameRoom::Limits limits;
         rules::Match::Timing timing;
     };
 
@@ -42,8 +42,9 @@ public:
 
     // A usable secret: 1 to 64 letters, digits, '-' or '_'.
     static bool validSecret(const std::string& secret);
-    // Joins the matchmaking queue. A client already waiting here under the same secret
-    // is replaced (a client never plays itself).
+    // Joins the matchmaking queue: on admission the peer is told "joined" before
+    // anything else. A client already waiting here under the same secret is replaced
+    // (a client never plays itself).
     Admission wait(Peer* peer, const std::string& secret);
     void stopWaiting(Peer* peer);
     // Seats the peer in the room bound to its secret; `movedTo` names the node of a

@@ -20,7 +20,7 @@ constexpr auto SLICE = TICK / SLICES;
 Lobby::Config lobbyConfig(const ServerSettings& s) {
     Lobby::Config c;
     c.maxRooms = s.maxRooms;
-    c.joinTicks = s.joinSeconds * 60;
+    c.limits = {s.joinSeconds * 60, s.matchIdleSeconds * 60, s.maxMatchSeconds * 60};
     c.timing.firstIntroFrames = s.firstIntroMs * 60 / 1000;
     c.timing.introFrames = s.introMs * 60 / 1000;
     c.timing.finishFrames = s.finishMs * 60 / 1000;
@@ -92,11 +92,36 @@ bool Server::listen(std::string& error) {
     return true;
 }
 
-bool Server::openConnection() {
+bool Server::openConnection(const asio::ip::address& from) {
+    const std::lock_guard lock(connectionsLock_);
     if (connections_ >= settings_.maxConnections) return false;
+    std::size_t& mine = perAddress_[from];
+    if (mine >= settings_.maxConnectionsPerAddress) {
+        if (mine == 0) perAddress_.erase(from);
+        ++counters_.addressLimited;
+        return false;
+    }
+    ++mine;
     ++connections_;
     return true;
 }
+
+void Server::closeConnection(const asio::ip::address& from) {
+    const std::lock_guard lock(connectionsLock_);
+    --connections_;
+    auto it = perAddress_.find(from);
+    if (it != perAddress_.end() && --it->second == 0) perAddress_.erase(it);
+}
+
+namespace {
+
+// An IPv4 client reaching an IPv6 socket counts as its IPv4 address.
+asio::ip::address plain(const asio::ip::address& a) {
+    if (a.is_v6() && a.to_v6().is_v4_mapped()) return asio::ip::make_address_v4(asio::ip::v4_mapped, a.to_v6());
+    return a;
+}
+
+}  // namespace
 
 void Server::accept() {
     acceptor_.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
@@ -105,13 +130,14 @@ void Server::accept() {
             return;
         }
         socket.set_option(tcp::no_delay(true), ec);
-        if (!openConnection()) {
+        const auto from = plain(socket.remote_endpoint(ec).address());
+        if (ec || !openConnection(from)) {
             ++counters_.refused;
             socket.close(ec);
         } else if (tls_) {
-            std::make_shared<Session<TlsSocket>>(*this, std::move(socket), *tls_)->start();
+            std::make_shared<Session<TlsSocket>>(*this, from, std::move(socket), *tls_)->start();
         } else {
-            std::make_shared<Session<PlainSocket>>(*this, std::move(socket))->start();
+            std::make_shared<Session<PlainSocket>>(*this, from, std::move(socket))->start();
         }
         accept();
     });

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 
@@ -37,9 +39,9 @@ public:
     Lobby& lobby() { return lobby_; }
     Counters& counters() { return counters_; }
     boost::asio::io_context& io() { return io_; }
-    // Connection slots: false when the limit is reached.
-    bool openConnection();
-    void closeConnection() { --connections_; }
+    // Connection slots, in all and per address: false when a limit is reached.
+    bool openConnection(const boost::asio::ip::address& from);
+    void closeConnection(const boost::asio::ip::address& from);
     std::size_t connections() const { return connections_; }
 
 private:
@@ -48,6 +50,11 @@ private:
     std::string token();
 
     ServerSettings settings_;
+    // Before the io_context: sessions it still holds give their slots back when it goes.
+    Counters counters_;
+    std::mutex connectionsLock_;
+    std::atomic<std::size_t> connections_{0};
+    std::map<boost::asio::ip::address, std::size_t> perAddress_;
     boost::asio::io_context io_;
     boost::asio::ip::tcp::acceptor acceptor_;
     std::unique_ptr<boost::asio::ssl::context> tls_;
@@ -56,10 +63,8 @@ private:
     int slice_ = 0;
     std::random_device entropy_;
     std::mt19937 matchRandom_;
-    Counters counters_;
     std::unique_ptr<Directory> directory_;
     Lobby lobby_;
-    std::size_t connections_ = 0;
     std::atomic<unsigned short> port_{0};
 };
 

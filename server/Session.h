@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -14,6 +13,7 @@
 
 #include "engine/NetMessage.h"
 #include "server/Lobby.h"
+#include "server/Outbox.h"
 #include "server/Peer.h"
 #include "server/Server.h"
 
@@ -29,11 +29,13 @@ template <typename Socket>
 class Session : public Peer, public std::enable_shared_from_this<Session<Socket>> {
 public:
     template <typename... Args>
-    Session(Server& server, Args&&... args)
-        : server_(server), ws_(std::forward<Args>(args)...), deadline_(server.io()),
+    Session(Server& server, boost::asio::ip::address from, Args&&... args)
+        : server_(server), from_(std::move(from)), ws_(std::forward<Args>(args)...), deadline_(server.io()),
+          outbox_({server.settings().sendQueueMessages, server.settings().sendQueueBytes,
+                   std::chrono::seconds(server.settings().writeSeconds)}),
           tokens_(server.settings().rateBurst), lastRefill_(std::chrono::steady_clock::now()) {}
 
-    ~Session() override { server_.closeConnection(); }
+    ~Session() override { server_.closeConnection(from_); }
 
     void start() {
         namespace websocket = boost::beast::websocket;
@@ -68,7 +70,11 @@ public:
 
     void send(const eng::NetMessage& message) override {
         if (ended_ || closing_) return;
-        outbox_.push_back(message.encode());
+        if (!outbox_.push(message.encode()) || outbox_.stalled(std::chrono::steady_clock::now())) {
+            // It does not read what it is sent: its queue would only grow.
+            ++server_.counters().slow;
+            return shutdown();
+        }
         if (!writing_) writeNext();
     }
 
@@ -152,7 +158,6 @@ private:
         if (room == Lobby::MATCHMAKING) {
             if (!Lobby::validSecret(secret)) return refuse("not admitted");
             inMatchmaking_ = true;
-            send(eng::NetMessage("joined", {room}));
             result = lobby.wait(this, secret);
         } else {
             std::string movedTo;
@@ -167,7 +172,9 @@ private:
         if (result == Lobby::Admission::Admitted) return;
         joined_ = false;
         inMatchmaking_ = false;
-        refuse(result == Lobby::Admission::Full ? "full" : "not admitted");
+        refuse(result == Lobby::Admission::Full        ? "full"
+               : result == Lobby::Admission::SeatTaken ? "seat taken"
+                                                       : "not admitted");
     }
 
     void refuse(const std::string& why) {
@@ -179,14 +186,16 @@ private:
     void writeNext() {
         if (outbox_.empty()) {
             writing_ = false;
+            outbox_.idle();
             if (closing_) closeNow();
             return;
         }
         writing_ = true;
+        outbox_.writing(std::chrono::steady_clock::now());
         auto self = this->shared_from_this();
         ws_.async_write(boost::asio::buffer(outbox_.front()), [self](boost::beast::error_code ec, std::size_t) {
             if (ec) return self->end();
-            self->outbox_.pop_front();
+            self->outbox_.pop();
             self->writeNext();
         });
     }
@@ -218,10 +227,11 @@ private:
     }
 
     Server& server_;
+    boost::asio::ip::address from_;
     Socket ws_;
     boost::beast::flat_buffer buffer_;
     boost::asio::steady_timer deadline_;
-    std::deque<std::string> outbox_;
+    Outbox outbox_;
     bool writing_ = false, closing_ = false, ended_ = false;
     bool joined_ = false, inMatchmaking_ = false;
     std::string roomId_;

@@ -20,7 +20,7 @@ protected:
     Lobby::Config config() {
         Lobby::Config c;
         c.maxRooms = 2;
-        c.joinTicks = 10;
+        c.limits.join = 10;
         c.timing = {2, 2, 2};
         return c;
     }
@@ -37,14 +37,16 @@ protected:
 TEST_F(LobbyTest, PairsFirstComeFirstServed) {
     FakePeer a, b, c;
     EXPECT_EQ(lobby.wait(&a, "sa"), Admission::Admitted);
-    EXPECT_TRUE(a.got.empty());
+    ASSERT_EQ(a.got.size(), 1u);
+    EXPECT_EQ(a.got[0].type(), "joined");
     EXPECT_EQ(lobby.wait(&b, "sb"), Admission::Admitted);
     EXPECT_EQ(lobby.wait(&c, "sc"), Admission::Admitted);
     ASSERT_EQ(a.ofType("gameFound").size(), 1u);
     ASSERT_EQ(b.ofType("gameFound").size(), 1u);
     EXPECT_EQ(a.ofType("gameFound")[0].getString(0), "room1");
     EXPECT_EQ(b.ofType("gameFound")[0].getString(0), "room1");
-    EXPECT_TRUE(c.got.empty());
+    EXPECT_EQ(b.got[0].type(), "joined");
+    EXPECT_TRUE(c.ofType("gameFound").empty());
     EXPECT_EQ(lobby.waiting(), 1u);
     EXPECT_TRUE(a.closed && b.closed && !c.closed);
 }
@@ -66,7 +68,7 @@ TEST_F(LobbyTest, AWaiterWhoLeavesIsNotPaired) {
     lobby.wait(&a, "sa");
     lobby.stopWaiting(&a);
     lobby.wait(&b, "sb");
-    EXPECT_TRUE(b.got.empty());
+    EXPECT_TRUE(b.ofType("gameFound").empty());
     EXPECT_EQ(lobby.rooms(), 0u);
 }
 
@@ -105,6 +107,7 @@ TEST_F(LobbyTest, RoomLimitRefusesNewPairs) {
     EXPECT_EQ(lobby.rooms(), 2u);
     lobby.wait(&p[4], "s4");
     EXPECT_EQ(lobby.wait(&p[5], "s5"), Admission::Full);
+    EXPECT_TRUE(p[5].got.empty()) << "a refused client is never told it joined";
     EXPECT_EQ(lobby.waiting(), 0u);
     EXPECT_EQ(lobby.rooms(), 2u);
 }
@@ -142,7 +145,7 @@ TEST_F(LobbyTest, NodesPairThroughTheirSharedDirectory) {
     lobby.wait(&a, "sa");
     other.wait(&b, "sb");
     ASSERT_EQ(b.ofType("gameFound").size(), 1u);
-    EXPECT_TRUE(a.got.empty());
+    EXPECT_TRUE(a.ofType("gameFound").empty());
     lobby.tick();
     ASSERT_EQ(a.ofType("gameFound").size(), 1u);
     const std::string id = a.ofType("gameFound")[0].getString(0);
@@ -153,6 +156,10 @@ TEST_F(LobbyTest, NodesPairThroughTheirSharedDirectory) {
     FakePeer atA, atB;
     int seat = -1;
     std::string moved;
+    // A stranger is not told where the room lives.
+    EXPECT_EQ(lobby.admit(id, "stranger", &atA, seat, moved), Admission::NotBound);
+    EXPECT_EQ(lobby.admit(id, "", &atA, seat, moved), Admission::NotBound);
+    EXPECT_EQ(moved, "");
     EXPECT_EQ(lobby.admit(id, "sa", &atA, seat, moved), Admission::Moved);
     EXPECT_EQ(moved, "node-b:2");
     EXPECT_EQ(other.admit(id, "sa", &atB, seat, moved), Admission::Admitted);
@@ -173,14 +180,26 @@ TEST(PlayerName, CleanedForShowing) {
         {"a\tb\nc\x7f" "d", "abcd"},
         {"\xC2\x85x", "x"},                                    // a C1 control
         {"Jos\xC3\xA9", "Jos\xC3\xA9"},                        // accents stay
+        {"\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80!"},          // and so do characters past U+FFFF
         {"bad\xFF\xC3", "bad"},                                // broken UTF-8 goes
+        {"a\xC0\x8A" "b", "ab"},                               // an overlong newline
+        {"a\xE0\x80\x8A" "b", "ab"},                           // the same in three bytes
+        {"a\xED\xA0\x80" "b", "ab"},                           // a surrogate
+        {"a\xF4\x90\x80\x80" "b", "ab"},                       // past U+10FFFF
+        {"evil\xE2\x80\xAE" "txt", "eviltxt"},                 // right-to-left override
+        {"a\xE2\x80\xA8" "b\xE2\x80\xA9" "c", "abc"},           // line and paragraph separators
+        {"a\xE2\x80\x8B" "b\xEF\xBB\xBF" "c\xC2\xAD" "d", "abcd"},  // zero-width space, BOM, soft hyphen
+        {"\xE2\x81\xA6" "x\xE2\x81\xA9", "x"},                 // bidirectional isolates
         {std::string(30, 'x'), std::string(20, 'x')},          // 20 characters at most
         {std::string(25, '\xC3') , ""},
+        // Hidden characters do not count towards the 20.
+        {std::string(19, 'x') + "\xE2\x80\x8B" "yz", std::string(19, 'x') + "y"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(server::PlayerName::clean(in), out) << in;
-    std::string accents;
-    for (int i = 0; i < 25; ++i) accents += "\xC3\xB1";
+    std::string accents, emoji;
+    for (int i = 0; i < 25; ++i) accents += "\xC3\xB1", emoji += "\xF0\x9F\x98\x80";
     EXPECT_EQ(server::PlayerName::clean(accents).size(), 40u);
+    EXPECT_EQ(server::PlayerName::clean(emoji).size(), 80u);  // cut between sequences
 }
 
 }  // namespace
