@@ -20,6 +20,12 @@ int GameRoom::seatOf(const std::string& secret) const {
     return -1;
 }
 
+int GameRoom::seatHeldBy(const Peer* peer) const {
+    for (int seat = 0; seat < 2; ++seat)
+        if (peer && peers_[seat] == peer) return seat;
+    return -1;
+}
+
 void GameRoom::join(int seat, Peer* peer) {
     peers_[seat] = peer;
     left_[seat] = false;

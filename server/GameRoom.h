@@ -38,6 +38,8 @@ public:
     // The seat bound to the secret, or -1.
     int seatOf(const std::string& secret) const;
     bool seated(int seat) const { return peers_[seat] != nullptr; }
+    // The seat the peer sits in, or -1.
+    int seatHeldBy(const Peer* peer) const;
     void join(int seat, Peer* peer);
     void leave(int seat);
     // False for a type the room does not take.

@@ -37,6 +37,7 @@ bool ServerSettings::loadFile(const std::string& path, std::string& error) {
         take(j, "matchIdleSeconds", matchIdleSeconds);
         take(j, "maxMatchSeconds", maxMatchSeconds);
         take(j, "maxConnectionsPerAddress", maxConnectionsPerAddress);
+        take(j, "threads", threads);
         take(j, "sendQueueMessages", sendQueueMessages);
         take(j, "sendQueueBytes", sendQueueBytes);
         take(j, "writeSeconds", writeSeconds);

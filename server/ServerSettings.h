@@ -22,6 +22,7 @@ struct ServerSettings {
     int matchIdleSeconds = 60;           // a match in which nobody presses for this long ends
     int maxMatchSeconds = 600;           // and none runs longer
     std::size_t maxConnectionsPerAddress = 8;
+    int threads = 0;                     // room threads; 0: one per core
     std::size_t sendQueueMessages = 256; // unsent messages a connection may have
     std::size_t sendQueueBytes = 65536;  // and their bytes
     int writeSeconds = 10;               // one message's write; a peer slower than these is dropped

@@ -6,6 +6,7 @@
 #include "server/Lobby.h"
 #include "server/MemoryDirectory.h"
 #include "server/PlayerName.h"
+#include "server/RoomSet.h"
 
 #include "FakePeer.h"
 
@@ -15,23 +16,46 @@ using server::Lobby;
 using servertest::FakePeer;
 using Admission = Lobby::Admission;
 
+// One node with one room thread, run in turn as the service runs it on its threads.
+struct Node : Lobby::Host {
+    Node(server::Directory& directory, const std::string& address, int& made, server::Counters& counters)
+        : rooms({{2, 2, 2}, {10, 6000, 60000}}, [] { return 0.5; }, counters),
+          lobby({2}, directory, address, [&made] { return "room" + std::to_string(++made); }, *this) {}
+
+    int open(const std::string& id, const std::array<std::string, 2>& secrets) override {
+        rooms.open(id, secrets, 0);
+        return 0;
+    }
+    // A client asks for a room: the lobby finds its seat, and the room gives it.
+    Admission enter(const std::string& room, const std::string& secret, server::Peer* peer, int& seat,
+                    std::string& moved) {
+        Lobby::Place place;
+        const Admission a = lobby.admit(room, secret, place, moved);
+        if (a != Admission::Admitted) return a;
+        seat = place.seat;
+        switch (rooms.seat(room, place.seat, peer)) {
+            case server::RoomSet::Seating::Seated: return Admission::Admitted;
+            case server::RoomSet::Seating::Taken: return Admission::SeatTaken;
+            case server::RoomSet::Seating::Gone: break;
+        }
+        return Admission::UnknownRoom;
+    }
+    void tick(int slice = 0, int slices = 1) {
+        lobby.tick();
+        for (const std::string& id : rooms.tick(slice, slices)) lobby.closed(id);
+    }
+
+    server::RoomSet rooms;
+    Lobby lobby;
+};
+
 class LobbyTest : public ::testing::Test {
 protected:
-    Lobby::Config config() {
-        Lobby::Config c;
-        c.maxRooms = 2;
-        c.limits.join = 10;
-        c.timing = {2, 2, 2};
-        return c;
-    }
-    Lobby node(const std::string& address) {
-        return Lobby(config(), directory, address, [this] { return "room" + std::to_string(++made); },
-                     [] { return 0.5; }, counters);
-    }
     server::Counters counters;
     server::MemoryDirectory directory;
     int made = 0;
-    Lobby lobby = node("node-a:1");
+    Node here{directory, "node-a:1", made, counters};
+    Lobby& lobby = here.lobby;
 };
 
 TEST_F(LobbyTest, PairsFirstComeFirstServed) {
@@ -94,7 +118,7 @@ TEST_F(LobbyTest, AdmissionIsBoundToThePairsSecrets) {
         const Case& c = cases[i];
         int seat = -1;
         std::string moved;
-        EXPECT_EQ(lobby.admit(c.room, c.secret, &joiners[i], seat, moved), c.expected) << c.room << " " << c.secret;
+        EXPECT_EQ(here.enter(c.room, c.secret, &joiners[i], seat, moved), c.expected) << c.room << " " << c.secret;
         if (c.expected == Admission::Admitted) {
             EXPECT_EQ(seat, c.seat);
         }
@@ -118,8 +142,8 @@ TEST_F(LobbyTest, APairThatNeverStartsLosesItsRoom) {
     lobby.wait(&b, "sb");
     int seat = -1;
     std::string moved;
-    ASSERT_EQ(lobby.admit("room1", "sa", &seated, seat, moved), Admission::Admitted);
-    for (int i = 0; i < 10; ++i) lobby.tick();
+    ASSERT_EQ(here.enter("room1", "sa", &seated, seat, moved), Admission::Admitted);
+    for (int i = 0; i < 10; ++i) here.tick();
     EXPECT_TRUE(seated.closed);
     EXPECT_EQ(lobby.rooms(), 0u);
 }
@@ -129,7 +153,7 @@ TEST_F(LobbyTest, SlicedTicksStepEveryRoomOncePerRound) {
     for (int i = 0; i < 4; ++i) lobby.wait(&p[i], "s" + std::to_string(i));
     ASSERT_EQ(lobby.rooms(), 2u);
     auto round = [&] {
-        for (int slice = 0; slice < 4; ++slice) lobby.tick(slice, 4);
+        for (int slice = 0; slice < 4; ++slice) here.tick(slice, 4);
     };
     for (int i = 0; i < 9; ++i) round();
     EXPECT_EQ(lobby.rooms(), 2u) << "a room stepped more than once a round";
@@ -140,31 +164,33 @@ TEST_F(LobbyTest, SlicedTicksStepEveryRoomOncePerRound) {
 // Two nodes share one directory: the second waiter's node makes the room, the first
 // hears of it on its next tick, and a join asked of the wrong node is sent on.
 TEST_F(LobbyTest, NodesPairThroughTheirSharedDirectory) {
-    Lobby other = node("node-b:2");
+    Node there{directory, "node-b:2", made, counters};
+    Lobby& other = there.lobby;
     FakePeer a, b;
     lobby.wait(&a, "sa");
     other.wait(&b, "sb");
     ASSERT_EQ(b.ofType("gameFound").size(), 1u);
     EXPECT_TRUE(a.ofType("gameFound").empty());
-    lobby.tick();
+    here.tick();
     ASSERT_EQ(a.ofType("gameFound").size(), 1u);
     const std::string id = a.ofType("gameFound")[0].getString(0);
     EXPECT_EQ(b.ofType("gameFound")[0].getString(0), id);
     EXPECT_EQ(other.rooms(), 1u);
     EXPECT_EQ(lobby.rooms(), 0u);
+    EXPECT_EQ(there.rooms.size(), 1u);
 
     FakePeer atA, atB;
     int seat = -1;
     std::string moved;
     // A stranger is not told where the room lives.
-    EXPECT_EQ(lobby.admit(id, "stranger", &atA, seat, moved), Admission::NotBound);
-    EXPECT_EQ(lobby.admit(id, "", &atA, seat, moved), Admission::NotBound);
+    EXPECT_EQ(here.enter(id, "stranger", &atA, seat, moved), Admission::NotBound);
+    EXPECT_EQ(here.enter(id, "", &atA, seat, moved), Admission::NotBound);
     EXPECT_EQ(moved, "");
-    EXPECT_EQ(lobby.admit(id, "sa", &atA, seat, moved), Admission::Moved);
+    EXPECT_EQ(here.enter(id, "sa", &atA, seat, moved), Admission::Moved);
     EXPECT_EQ(moved, "node-b:2");
-    EXPECT_EQ(other.admit(id, "sa", &atB, seat, moved), Admission::Admitted);
+    EXPECT_EQ(there.enter(id, "sa", &atB, seat, moved), Admission::Admitted);
     EXPECT_EQ(seat, 0);  // the first to wait is the first player
-    EXPECT_EQ(lobby.admit("nowhere", "sa", &atA, seat, moved), Admission::UnknownRoom);
+    EXPECT_EQ(here.enter("nowhere", "sa", &atA, seat, moved), Admission::UnknownRoom);
 }
 
 TEST_F(LobbyTest, SecretsAreShortPlainTokens) {

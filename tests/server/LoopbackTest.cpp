@@ -59,7 +59,7 @@ protected:
     }
     virtual void configure(server::ServerSettings&) {}
 
-    // What `look` says of the node, asked on the node's own thread.
+    // What `look` says of the lobby, asked on the lobby's own thread.
     template <typename F>
     auto onNode(F look) {
         std::promise<decltype(look())> answer;
@@ -67,10 +67,11 @@ protected:
         return answer.get_future().get();
     }
     bool fighting(const std::string& roomId) {
-        return onNode([&] {
-            const server::GameRoom* room = node_->lobby().room(roomId);
-            return room && room->match() && room->match()->phase() == rules::Match::Phase::Fight;
+        bool fight = false;
+        node_->inspectRoom(roomId, [&](const server::GameRoom* room) {
+            fight = room && room->match() && room->match()->phase() == rules::Match::Phase::Fight;
         });
+        return fight;
     }
     void TearDown() override {
         node_->stop();
