@@ -1,66 +1,124 @@
-// Load on one service node over loopback: 1000 clients in 500 rooms, each room's first
-// player pressing and releasing in turn. Reports the time from a client's "InputBegin"
-// to the first "update" showing its press, and the node's CPU use.
+// Load on one service node over loopback. The node runs in this process on every core;
+// the simulated devices run in processes of their own, so that they do not share the
+// node's CPU time unseen.
+//
+// BM_OnlineLoad: 10,000 clients in 5,000 rooms, each room's first player pressing and
+// releasing in turn. Reports the time from a client's "InputBegin" to the first
+// "update" showing its press, and the node's CPU use in all and per core.
+//
+// BM_OnlineSoak (only with --soak=SECONDS, 1800 for the full run): 2,000 clients play
+// whole matches over and over, then all leave. Reports the node's resident memory at
+// the start and at the end of the run, and its rooms and connections once everybody
+// has gone.
 #include <benchmark/benchmark.h>
 
-#include <pthread.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <future>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <boost/asio/executor_work_guard.hpp>
-#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 
 #include "engine/NetClient.h"
 #include "engine/NetLoop.h"
+#include "engine/ProcessMemory.h"
 #include "server/Server.h"
 
 namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-double threadCpuSeconds(std::thread& t) {
-    clockid_t id;
-    timespec ts{};
-    if (pthread_getcpuclockid(t.native_handle(), &id) != 0 || clock_gettime(id, &ts) != 0) return 0;
-    return ts.tv_sec + ts.tv_nsec / 1e9;
+// The CPU seconds a process or thread has used so far (user and system), from its
+// stat file under /proc.
+double cpuSeconds(const std::string& stat) {
+    std::ifstream in(stat);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string skip;
+    for (int i = 0; i < 11; ++i) fields >> skip;  // state .. cmajflt
+    double utime = 0, stime = 0;
+    fields >> utime >> stime;
+    return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
+
+double processCpuSeconds(pid_t pid) { return cpuSeconds("/proc/" + std::to_string(pid) + "/stat"); }
+
+// The CPU seconds of each thread of this process, by thread id.
+std::map<std::string, double> threadCpuSeconds() {
+    std::map<std::string, double> out;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        const std::string tid = task.path().filename().string();
+        out[tid] = cpuSeconds(task.path().string() + "/stat");
+    }
+    return out;
+}
+
+// What a simulated device does.
+struct Plan {
+    std::string address;
+    clock_type::time_point measureFrom, measureUntil;
+    bool replay = false;  // after a match, wait again; and the second player counters
+};
 
 // One simulated device: it waits in matchmaking, joins its room, introduces itself,
 // and, as the first player, presses when the fight is neutral, measuring until the
 // update shows the press, then lets go and waits a little.
 struct Device : std::enable_shared_from_this<Device> {
-    std::string address, secret, name;
+    const Plan* plan = nullptr;
+    std::string secret, name;
     eng::NetConnectionPtr lobby, room;
     bool first = false;
-    bool pressed = false;
+    bool pressed = false, resting = false;
     clock_type::time_point pressedAt;
     boost::asio::steady_timer pause{eng::NetLoop::io()};
     std::vector<double>* samples = nullptr;
-    std::atomic<bool>* measuring = nullptr;
     std::mt19937* random = nullptr;
+    int presses = 0, matches = 0;
 
     void join(const std::string& roomId, eng::NetConnectionPtr& into, std::function<void()> then) {
         auto client = std::make_shared<eng::NetClient>("wrendle", name, secret);
-        client->setDevelopmentServer(address);
+        client->setDevelopmentServer(plan->address);
         auto self = shared_from_this();
-        client->createJoinRoom(roomId, "MyCode", true, {}, {}, [self, &into, then](eng::NetConnectionPtr c) {
-            into = c;
-            then();
+        client->createJoinRoom(
+            roomId, "MyCode", true, {}, {},
+            [self, &into, then](eng::NetConnectionPtr c) {
+                into = c;
+                then();
+            },
+            [self](const std::string&) { self->later(); });
+    }
+
+    // Refused or cut off: wait again a moment later.
+    void later() {
+        pause.expires_after(std::chrono::milliseconds(200 + (*random)() % 800));
+        auto self = shared_from_this();
+        pause.async_wait([self](boost::system::error_code ec) {
+            if (!ec) self->start();
         });
     }
 
     void start() {
         auto self = shared_from_this();
+        pressed = resting = first = false;
         join("matchMaking", lobby, [self] {
             self->lobby->addMessageHandler("gameFound", [self](const eng::NetMessage& m) {
                 const std::string id = m.getString(0);
@@ -74,13 +132,24 @@ struct Device : std::enable_shared_from_this<Device> {
         room->send("MyData", {name, 1});
         room->addMessageHandler("OpponentData", [self](const eng::NetMessage& m) { self->first = !m.getBoolean(2); });
         room->addMessageHandler("update", [self](const eng::NetMessage& m) { self->onUpdate(m.getString(0)); });
+        room->addDisconnectHandler([self] {
+            ++self->matches;
+            if (self->plan->replay) self->later();
+        });
     }
 
     void onUpdate(const std::string& letter) {
-        if (!first) return;
-        if (pressed && letter == "l") {
-            if (measuring->load())
-                samples->push_back(std::chrono::duration<double, std::milli>(clock_type::now() - pressedAt).count());
+        if (!first) {
+            // The second player of a replaying device counters every attack, so that
+            // matches end.
+            if (plan->replay && letter == "l") room->send("InputBegin");
+            if (plan->replay && letter == "R") room->send("InputEnd");
+            return;
+        }
+        if (pressed && letter != "n") {
+            const auto now = clock_type::now();
+            if (letter == "l" && now >= plan->measureFrom && now < plan->measureUntil)
+                samples->push_back(std::chrono::duration<double, std::milli>(now - pressedAt).count());
             ++presses;
             pressed = false;
             room->send("InputEnd");
@@ -88,13 +157,13 @@ struct Device : std::enable_shared_from_this<Device> {
         }
         // A press made during the round intro changes nothing: press again.
         if (pressed && letter == "n" && clock_type::now() - pressedAt > std::chrono::milliseconds(300)) pressed = false;
-        if (!pressed && letter == "n" && !waiting) {
+        if (!pressed && letter == "n" && !resting) {
             // A short, random rest, so the presses of the rooms do not line up.
-            waiting = true;
+            resting = true;
             pause.expires_after(std::chrono::milliseconds(50 + (*random)() % 150));
             auto self = shared_from_this();
             pause.async_wait([self](boost::system::error_code ec) {
-                self->waiting = false;
+                self->resting = false;
                 if (ec || !self->room || !self->room->connected()) return;
                 self->pressed = true;
                 self->pressedAt = clock_type::now();
@@ -102,9 +171,58 @@ struct Device : std::enable_shared_from_this<Device> {
             });
         }
     }
-    bool waiting = false;
-    int presses = 0;
 };
+
+// A process of simulated devices `from` to `to`: they start a few at a time, play
+// until `until`, then the process writes its samples and the count of first players
+// that pressed to `out`, and exits (which closes all its connections).
+[[noreturn]] void runDevices(const Plan& plan, int from, int to, clock_type::time_point until, int out) {
+    std::vector<double> samples;
+    std::mt19937 random(static_cast<unsigned>(from + 1));
+    std::vector<std::shared_ptr<Device>> devices;
+    auto& io = eng::NetLoop::io();
+    for (int i = from; i < to; ++i) {
+        auto d = std::make_shared<Device>();
+        d->plan = &plan;
+        d->secret = "bench-secret-" + std::to_string(i);
+        d->name = "Bench" + std::to_string(i);
+        d->samples = &samples;
+        d->random = &random;
+        devices.push_back(d);
+    }
+    // 500 new connections a second per process: the node's accept queue never overflows.
+    boost::asio::steady_timer starter(io);
+    std::size_t started = 0;
+    std::function<void()> startSome = [&] {
+        for (int k = 0; k < 50 && started < devices.size(); ++k) devices[started++]->start();
+        if (started < devices.size()) {
+            starter.expires_after(std::chrono::milliseconds(100));
+            starter.async_wait([&](boost::system::error_code) { startSome(); });
+        }
+    };
+    boost::asio::post(io, startSome);
+    io.run_until(until);
+
+    int playing = 0;
+    for (auto& d : devices) playing += d->first && d->presses > 0 ? 1 : 0;
+    const std::size_t n = samples.size();
+    bool ok = write(out, &n, sizeof n) == sizeof n && write(out, &playing, sizeof playing) == sizeof playing;
+    for (std::size_t done = 0; ok && done < n * sizeof(double);) {
+        const ssize_t w = write(out, reinterpret_cast<const char*>(samples.data()) + done, n * sizeof(double) - done);
+        ok = w > 0;
+        done += ok ? static_cast<std::size_t>(w) : 0;
+    }
+    std::_Exit(ok ? 0 : 1);
+}
+
+bool readAll(int fd, void* into, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t r = read(fd, static_cast<char*>(into) + done, size - done);
+        if (r <= 0) return false;
+        done += static_cast<std::size_t>(r);
+    }
+    return true;
+}
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -112,89 +230,186 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5))];
 }
 
-void BM_OnlineLoad(benchmark::State& state) {
-    const int clients = static_cast<int>(state.range(0));
+struct Run {
+    std::vector<double> samples;
+    int playing = 0;
+    double serverCpu = 0, busiestThread = 0, clientCpu = 0, wall = 0;
+    int threads = 0;
+    double rssStartMb = 0, rssPeakMb = 0, rssEndMb = 0;
+    std::size_t roomsAfter = 0, connectionsAfter = 0;
+    std::string error;
+};
+
+std::size_t lobbyRooms(server::Server& node) {
+    std::promise<std::size_t> rooms;
+    boost::asio::post(node.io(), [&] { rooms.set_value(node.lobby().rooms()); });
+    return rooms.get_future().get();
+}
+
+// The node in this process, the devices in `processes` children; the measured window
+// is [warmUp, warmUp + measured), and the run ends there.
+Run run(int clients, int processes, std::chrono::seconds warmUp, std::chrono::seconds measured, bool replay) {
+    Run result;
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
 
+    server::ServerSettings s;
+    s.port = 0;
+    s.firstIntroMs = 200;
+    s.maxConnections = static_cast<std::size_t>(clients) * 3;
+    s.maxConnectionsPerAddress = s.maxConnections;  // every device comes from loopback
+    s.maxRooms = static_cast<std::size_t>(clients);
+    s.handshakeSeconds = 30;
+    // WRENDLE_BENCH_THREADS: room threads other than one per core.
+    if (const char* t = std::getenv("WRENDLE_BENCH_THREADS")) s.threads = std::atoi(t);
+    server::Server node(s);
+    if (!node.listen(result.error)) return result;
+    result.threads = node.threads();
+
+    Plan plan;
+    plan.address = "127.0.0.1:" + std::to_string(node.port());
+    plan.replay = replay;
+    const auto start = clock_type::now();
+    plan.measureFrom = start + warmUp;
+    plan.measureUntil = plan.measureFrom + measured;
+
+    // The children are made before the node starts its threads.
+    std::vector<pid_t> children;
+    std::vector<int> pipes;
+    for (int p = 0; p < processes; ++p) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            result.error = "pipe";
+            return result;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            runDevices(plan, clients * p / processes, clients * (p + 1) / processes, plan.measureUntil, fds[1]);
+        }
+        close(fds[1]);
+        children.push_back(pid);
+        pipes.push_back(fds[0]);
+    }
+    std::thread serverThread([&node] { node.run(); });
+
+    std::this_thread::sleep_until(plan.measureFrom);
+    const double cpuBefore = processCpuSeconds(getpid());
+    const auto threadsBefore = threadCpuSeconds();
+    double clientsBefore = 0;
+    for (pid_t c : children) clientsBefore += processCpuSeconds(c);
+    result.rssStartMb = eng::ProcessMemory::residentBytes() / 1048576.0;
+    result.rssPeakMb = result.rssStartMb;
+    while (clock_type::now() < plan.measureUntil - std::chrono::milliseconds(200)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        result.rssPeakMb = std::max(result.rssPeakMb, eng::ProcessMemory::residentBytes() / 1048576.0);
+    }
+    result.serverCpu = processCpuSeconds(getpid()) - cpuBefore;
+    for (const auto& [tid, cpu] : threadCpuSeconds()) {
+        const auto before = threadsBefore.find(tid);
+        result.busiestThread = std::max(result.busiestThread, cpu - (before == threadsBefore.end() ? 0 : before->second));
+    }
+    for (pid_t c : children) result.clientCpu += processCpuSeconds(c);
+    result.clientCpu -= clientsBefore;
+    result.wall = std::chrono::duration<double>(clock_type::now() - plan.measureFrom).count();
+    result.rssEndMb = eng::ProcessMemory::residentBytes() / 1048576.0;
+
+    for (std::size_t p = 0; p < children.size(); ++p) {
+        std::size_t n = 0;
+        int playing = 0;
+        if (readAll(pipes[p], &n, sizeof n) && readAll(pipes[p], &playing, sizeof playing)) {
+            std::vector<double> part(n);
+            if (readAll(pipes[p], part.data(), n * sizeof(double)))
+                result.samples.insert(result.samples.end(), part.begin(), part.end());
+            result.playing += playing;
+        }
+        close(pipes[p]);
+        waitpid(children[p], nullptr, 0);
+    }
+    // Everybody has gone: the node lets go of every room and connection.
+    const auto giveUp = clock_type::now() + std::chrono::seconds(60);
+    while ((lobbyRooms(node) > 0 || node.connections() > 0) && clock_type::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    result.roomsAfter = lobbyRooms(node);
+    result.connectionsAfter = node.connections();
+    node.stop();
+    serverThread.join();
+    return result;
+}
+
+void BM_OnlineLoad(benchmark::State& state) {
+    const int clients = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        server::ServerSettings s;
-        s.port = 0;
-        s.firstIntroMs = 200;
-        s.maxConnections = clients * 3;
-        s.maxRooms = clients;
-        server::Server node(s);
-        std::string error;
-        if (!node.listen(error)) {
-            state.SkipWithError(error.c_str());
+        const char* procs = std::getenv("WRENDLE_BENCH_PROCESSES");
+        const Run r = run(clients, procs ? std::atoi(procs) : 4, std::chrono::seconds(clients / 1000 + 8),
+                          std::chrono::seconds(10), false);
+        if (!r.error.empty()) {
+            state.SkipWithError(r.error.c_str());
             return;
         }
-        std::thread serverThread([&node] { node.run(); });
-
-        auto& io = eng::NetLoop::io();
-        io.restart();
-        auto work = boost::asio::make_work_guard(io);
-        std::thread clientThread([&io] { io.run(); });
-
-        std::vector<double> samples;
-        std::atomic<bool> measuring{false};
-        std::mt19937 random(1);
-        std::vector<std::shared_ptr<Device>> devices;
-        const std::string address = "127.0.0.1:" + std::to_string(node.port());
-        boost::asio::post(io, [&] {
-            for (int i = 0; i < clients; ++i) {
-                auto d = std::make_shared<Device>();
-                d->address = address;
-                d->secret = "bench-secret-" + std::to_string(i);
-                d->name = "Bench" + std::to_string(i);
-                d->samples = &samples;
-                d->measuring = &measuring;
-                d->random = &random;
-                devices.push_back(d);
-                d->start();
-            }
-        });
-        // Pairing and the intros, then a bounded measured run.
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        const double cpuBefore = threadCpuSeconds(serverThread);
-        const auto wallBefore = clock_type::now();
-        measuring = true;
-        std::this_thread::sleep_for(std::chrono::seconds(5));
-        measuring = false;
-        const double cpu = threadCpuSeconds(serverThread) - cpuBefore;
-        const double wall = std::chrono::duration<double>(clock_type::now() - wallBefore).count();
-
-        std::vector<double> taken;
-        int playing = 0;
-        boost::asio::post(io, [&] {
-            taken = samples;
-            for (auto& d : devices) playing += d->first && d->presses > 0 ? 1 : 0;
-            for (auto& d : devices)
-                for (auto& c : {d->lobby, d->room})
-                    if (c) c->disconnect();
-            devices.clear();
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        work.reset();
-        io.stop();
-        clientThread.join();
-        io.restart();
-        node.stop();
-        serverThread.join();
-
-        state.counters["presses"] = static_cast<double>(taken.size());
-        state.counters["latency_median_ms"] = percentile(taken, 0.5);
-        state.counters["latency_p99_ms"] = percentile(taken, 0.99);
-        state.counters["server_cpu_percent"] = 100 * cpu / wall;
+        state.counters["presses"] = static_cast<double>(r.samples.size());
+        state.counters["latency_median_ms"] = percentile(r.samples, 0.5);
+        state.counters["latency_p99_ms"] = percentile(r.samples, 0.99);
+        state.counters["server_threads"] = r.threads;
+        state.counters["server_cpu_cores"] = r.serverCpu / r.wall;
+        // One more thread than room threads: the lobby's.
+        state.counters["server_cpu_percent_per_core"] = 100 * r.serverCpu / r.wall / (r.threads + 1);
+        state.counters["server_busiest_thread_percent"] = 100 * r.busiestThread / r.wall;
+        state.counters["client_cpu_cores"] = r.clientCpu / r.wall;
         state.counters["rooms"] = clients / 2;
-        state.counters["rooms_playing"] = playing;
+        state.counters["rooms_playing"] = r.playing;
     }
 }
 
-BENCHMARK(BM_OnlineLoad)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+void BM_OnlineSoak(benchmark::State& state) {
+    const auto seconds = std::chrono::seconds(state.range(0));
+    for (auto _ : state) {
+        const Run r = run(2000, 2, std::chrono::seconds(30), seconds, true);
+        if (!r.error.empty()) {
+            state.SkipWithError(r.error.c_str());
+            return;
+        }
+        state.counters["rss_start_mb"] = r.rssStartMb;
+        state.counters["rss_peak_mb"] = r.rssPeakMb;
+        state.counters["rss_end_mb"] = r.rssEndMb;
+        state.counters["rss_growth_percent"] = 100 * (r.rssEndMb - r.rssStartMb) / r.rssStartMb;
+        state.counters["rooms_after"] = static_cast<double>(r.roomsAfter);
+        state.counters["connections_after"] = static_cast<double>(r.connectionsAfter);
+        state.counters["latency_p99_ms"] = percentile(r.samples, 0.99);
+        state.counters["server_cpu_cores"] = r.serverCpu / r.wall;
+    }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // --soak=SECONDS adds the soak; it is never part of a plain run.
+    long soak = 0;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (!std::strncmp(argv[i], "--soak=", 7)) soak = std::atol(argv[i] + 7);
+        else rest.push_back(argv[i]);
+    }
+    int count = static_cast<int>(rest.size());
+    // The devices' processes are made with fork: the node's threads start after them.
+    signal(SIGPIPE, SIG_IGN);
+    benchmark::RegisterBenchmark("BM_OnlineLoad", BM_OnlineLoad)
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime();
+    if (soak > 0)
+        benchmark::RegisterBenchmark("BM_OnlineSoak", BM_OnlineSoak)
+            ->Arg(soak)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond)
+            ->UseRealTime();
+    benchmark::Initialize(&count, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(count, rest.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace server {
+
+// Where a game room lives, and the two secrets it admits.
+struct RoomEntry {
+    std::string node;
+    std::array<std::string, 2> secrets;
+};
 
 // What the nodes of one service share: the matchmaking queue, where each game room
 // lives, and notes from one node to another. Entries of the queue are opaque texts.
@@ -15,9 +22,9 @@ public:
     virtual std::optional<std::string> popWaiter() = 0;
     virtual void pushWaiter(const std::string& entry) = 0;
     virtual void removeWaiter(const std::string& entry) = 0;
-    virtual void setRoom(const std::string& roomId, const std::string& node) = 0;
-    // The node hosting the room, or empty.
-    virtual std::string roomNode(const std::string& roomId) = 0;
+    virtual void setRoom(const std::string& roomId, const RoomEntry& entry) = 0;
+    // Nothing for a room no node hosts.
+    virtual std::optional<RoomEntry> room(const std::string& roomId) = 0;
     virtual void dropRoom(const std::string& roomId) = 0;
     virtual void sendNote(const std::string& node, const std::string& note) = 0;
     // The notes sent to `node` since the last call, oldest first.

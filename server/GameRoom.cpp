@@ -9,14 +9,20 @@ namespace server {
 
 using eng::NetMessage;
 
-GameRoom::GameRoom(std::string id, std::array<std::string, 2> secrets, rules::Match::Timing timing, int joinTicks,
+GameRoom::GameRoom(std::string id, std::array<std::string, 2> secrets, rules::Match::Timing timing, Limits limits,
                    std::function<double()> random, Counters& counters, int phase)
-    : id_(std::move(id)), secrets_(std::move(secrets)), timing_(timing), joinTicks_(joinTicks),
+    : id_(std::move(id)), secrets_(std::move(secrets)), timing_(timing), limits_(limits),
       random_(std::move(random)), counters_(counters), phase_(phase) {}
 
 int GameRoom::seatOf(const std::string& secret) const {
     for (int seat = 0; seat < 2; ++seat)
         if (!secret.empty() && secrets_[seat] == secret) return seat;
+    return -1;
+}
+
+int GameRoom::seatHeldBy(const Peer* peer) const {
+    for (int seat = 0; seat < 2; ++seat)
+        if (peer && peers_[seat] == peer) return seat;
     return -1;
 }
 
@@ -53,6 +59,7 @@ bool GameRoom::message(int seat, const NetMessage& m) {
         return true;
     }
     if (m.type() == "InputBegin" || m.type() == "InputEnd") {
+        if (match_ && m.type() == "InputBegin") idleTicks_ = 0;
         if (match_) (m.type() == "InputBegin") ? match_->press(seat) : match_->release(seat);
         if (match_ && match_->revision() != sentRevision_) sendUpdate();
         return true;
@@ -80,6 +87,14 @@ void GameRoom::sendUpdate() {
     sentRevision_ = m.revision();
 }
 
+void GameRoom::stop(const char* reason) {
+    const NetMessage ended("matchEnded", {std::string(reason)});
+    for (Peer* p : peers_)
+        if (p) p->send(ended);
+    sendUpdate();
+    closeAll();
+}
+
 void GameRoom::closeAll() {
     for (Peer*& p : peers_)
         if (p) {
@@ -93,7 +108,7 @@ void GameRoom::tick() {
     if (finished_) return;
     ++ticks_;
     if (!match_) {
-        if (ticks_ >= joinTicks_) closeAll();
+        if (ticks_ >= limits_.join) closeAll();
         return;
     }
     match_->step();
@@ -102,6 +117,8 @@ void GameRoom::tick() {
         closeAll();
         return;
     }
+    if (++idleTicks_ >= limits_.idle) return stop("idleMatch");
+    if (++matchTicks_ >= limits_.match) return stop("maxMatch");
     if ((ticks_ + phase_) % TICKS_PER_UPDATE == 0 || match_->revision() != sentRevision_) sendUpdate();
 }
 

@@ -1,6 +1,5 @@
 #include "server/Lobby.h"
 
-#include <functional>
 #include <sstream>
 #include <utility>
 
@@ -19,10 +18,8 @@ bool parse(const std::string& text, Entry& e) {
 
 }  // namespace
 
-Lobby::Lobby(Config config, Directory& directory, std::string node, std::function<std::string()> token,
-             std::function<double()> random, Counters& counters)
-    : config_(config), directory_(&directory), node_(std::move(node)), token_(std::move(token)),
-      random_(std::move(random)), counters_(counters) {}
+Lobby::Lobby(Config config, Directory& directory, std::string node, std::function<std::string()> token, Host& host)
+    : config_(config), directory_(&directory), node_(std::move(node)), token_(std::move(token)), host_(host) {}
 
 bool Lobby::validSecret(const std::string& secret) {
     if (secret.empty() || secret.size() > 64) return false;
@@ -46,6 +43,7 @@ Lobby::Admission Lobby::wait(Peer* peer, const std::string& secret) {
             break;
         }
     if (rooms_.size() >= config_.maxRooms) return Admission::Full;
+    peer->send(eng::NetMessage("joined", {std::string(MATCHMAKING)}));
     for (;;) {
         const auto next = directory_->popWaiter();
         if (!next) {
@@ -59,11 +57,10 @@ Lobby::Admission Lobby::wait(Peer* peer, const std::string& secret) {
         if (!parse(*next, other) || other.secret == secret) continue;
         if (other.node == node_ && !waiting_.count(other.ticket)) continue;
 
-        std::string id = token_();
-        rooms_[id] = std::make_unique<GameRoom>(id, std::array<std::string, 2>{other.secret, secret}, config_.timing,
-                                                config_.joinTicks, random_, counters_,
-                                                static_cast<int>(made_++ % GameRoom::TICKS_PER_UPDATE));
-        directory_->setRoom(id, node_);
+        const std::string id = token_();
+        const std::array<std::string, 2> secrets{other.secret, secret};
+        rooms_[id] = {host_.open(id, secrets), secrets};
+        directory_->setRoom(id, {node_, secrets});
         if (other.node == node_) found(other.ticket, id);
         else directory_->sendNote(other.node, other.ticket + " " + id);
         peer->send(eng::NetMessage("gameFound", {id}));
@@ -91,48 +88,40 @@ void Lobby::stopWaiting(Peer* peer) {
         }
 }
 
-Lobby::Admission Lobby::admit(const std::string& roomId, const std::string& secret, Peer* peer, int& seat,
+Lobby::Admission Lobby::admit(const std::string& roomId, const std::string& secret, Place& place,
                               std::string& movedTo) {
     auto it = rooms_.find(roomId);
-    if (it == rooms_.end() || it->second->finished()) {
-        const std::string host = it == rooms_.end() ? directory_->roomNode(roomId) : "";
-        if (host.empty() || host == node_) return Admission::UnknownRoom;
-        movedTo = host;
+    if (it == rooms_.end()) {
+        const auto entry = directory_->room(roomId);
+        if (!entry || entry->node == node_) return Admission::UnknownRoom;
+        // Where a room lives is told only to its own two clients.
+        if (secret.empty() || (entry->secrets[0] != secret && entry->secrets[1] != secret))
+            return Admission::NotBound;
+        movedTo = entry->node;
         return Admission::Moved;
     }
-    seat = it->second->seatOf(secret);
-    if (seat < 0) return Admission::NotBound;
-    if (it->second->seated(seat)) return Admission::SeatTaken;
-    it->second->join(seat, peer);
-    return Admission::Admitted;
+    for (int seat = 0; seat < 2; ++seat)
+        if (!secret.empty() && it->second.secrets[seat] == secret) {
+            place = {it->second.thread, seat};
+            return Admission::Admitted;
+        }
+    return Admission::NotBound;
 }
 
-GameRoom* Lobby::room(const std::string& id) {
-    auto it = rooms_.find(id);
-    return it == rooms_.end() ? nullptr : it->second.get();
+int Lobby::threadOf(const std::string& roomId) const {
+    auto it = rooms_.find(roomId);
+    return it == rooms_.end() ? -1 : it->second.thread;
 }
 
-void Lobby::tick(int slice, int slices) {
-    if (slice == 0) {
-        for (const std::string& note : directory_->takeNotes(node_)) {
-            std::istringstream in(note);
-            std::string ticket, id;
-            if (in >> ticket >> id) found(ticket, id);
-        }
-    }
-    for (auto it = rooms_.begin(); it != rooms_.end();) {
-        if (slices > 1 && std::hash<std::string>{}(it->first) % static_cast<unsigned>(slices) !=
-                              static_cast<unsigned>(slice)) {
-            ++it;
-            continue;
-        }
-        it->second->tick();
-        if (!it->second->finished()) {
-            ++it;
-            continue;
-        }
-        directory_->dropRoom(it->first);
-        it = rooms_.erase(it);
+void Lobby::closed(const std::string& roomId) {
+    if (rooms_.erase(roomId)) directory_->dropRoom(roomId);
+}
+
+void Lobby::tick() {
+    for (const std::string& note : directory_->takeNotes(node_)) {
+        std::istringstream in(note);
+        std::string ticket, id;
+        if (in >> ticket >> id) found(ticket, id);
     }
 }
 

@@ -13,9 +13,10 @@ std::optional<std::string> MemoryDirectory::popWaiter() {
 
 void MemoryDirectory::removeWaiter(const std::string& entry) { std::erase(queue_, entry); }
 
-std::string MemoryDirectory::roomNode(const std::string& roomId) {
+std::optional<RoomEntry> MemoryDirectory::room(const std::string& roomId) {
     auto it = rooms_.find(roomId);
-    return it == rooms_.end() ? "" : it->second;
+    if (it == rooms_.end()) return std::nullopt;
+    return it->second;
 }
 
 std::vector<std::string> MemoryDirectory::takeNotes(const std::string& node) {

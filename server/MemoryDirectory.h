@@ -13,18 +13,18 @@ public:
     std::optional<std::string> popWaiter() override;
     void pushWaiter(const std::string& entry) override { queue_.push_back(entry); }
     void removeWaiter(const std::string& entry) override;
-    void setRoom(const std::string& roomId, const std::string& node) override { rooms_[roomId] = node; }
-    std::string roomNode(const std::string& roomId) override;
+    void setRoom(const std::string& roomId, const RoomEntry& entry) override { rooms_[roomId] = entry; }
+    std::optional<RoomEntry> room(const std::string& roomId) override;
     void dropRoom(const std::string& roomId) override { rooms_.erase(roomId); }
     void sendNote(const std::string& node, const std::string& note) override { notes_[node].push_back(note); }
     std::vector<std::string> takeNotes(const std::string& node) override;
 
     const std::deque<std::string>& waiters() const { return queue_; }
-    const std::map<std::string, std::string>& rooms() const { return rooms_; }
+    const std::map<std::string, RoomEntry>& rooms() const { return rooms_; }
 
 private:
     std::deque<std::string> queue_;
-    std::map<std::string, std::string> rooms_;
+    std::map<std::string, RoomEntry> rooms_;
     std::map<std::string, std::vector<std::string>> notes_;
 };
 

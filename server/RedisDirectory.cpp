@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstdio>
+#include <sstream>
 
 #include <hiredis/hiredis.h>
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr const char* QUEUE = "wrendle:waiting";
 std::string roomKey(const std::string& id) { return "wrendle:room:" + id; }
+// A room's value: its node and its two secrets, none of which holds a space.
+std::string roomValue(const RoomEntry& e) { return e.node + " " + e.secrets[0] + " " + e.secrets[1]; }
 std::string notesKey(const std::string& node) { return "wrendle:notes:" + node; }
 constexpr timeval CALL_TIMEOUT{2, 0}, RETRY_TIMEOUT{0, 300000};
 
@@ -103,9 +106,9 @@ void RedisDirectory::publish() {
         Reply removed(command("LREM %s 0 %b", QUEUE, entry.data(), entry.size()));
         Reply pushed(command("RPUSH %s %b", QUEUE, entry.data(), entry.size()));
     }
-    for (const auto& [roomId, node] : own_.rooms()) {
-        const std::string key = roomKey(roomId);
-        Reply reply(command("SET %b %b EX %d", key.data(), key.size(), node.data(), node.size(), ROOM_SECONDS));
+    for (const auto& [roomId, entry] : own_.rooms()) {
+        const std::string key = roomKey(roomId), value = roomValue(entry);
+        Reply reply(command("SET %b %b EX %d", key.data(), key.size(), value.data(), value.size(), ROOM_SECONDS));
     }
 }
 
@@ -127,16 +130,20 @@ void RedisDirectory::removeWaiter(const std::string& entry) {
     Reply reply(command("LREM %s 0 %b", QUEUE, entry.data(), entry.size()));
 }
 
-void RedisDirectory::setRoom(const std::string& roomId, const std::string& node) {
-    own_.setRoom(roomId, node);
-    const std::string key = roomKey(roomId);
-    Reply reply(command("SET %b %b EX %d", key.data(), key.size(), node.data(), node.size(), ROOM_SECONDS));
+void RedisDirectory::setRoom(const std::string& roomId, const RoomEntry& entry) {
+    own_.setRoom(roomId, entry);
+    const std::string key = roomKey(roomId), value = roomValue(entry);
+    Reply reply(command("SET %b %b EX %d", key.data(), key.size(), value.data(), value.size(), ROOM_SECONDS));
 }
 
-std::string RedisDirectory::roomNode(const std::string& roomId) {
+std::optional<RoomEntry> RedisDirectory::room(const std::string& roomId) {
     const std::string key = roomKey(roomId);
     Reply reply(command("GET %b", key.data(), key.size()));
-    return reply.r ? reply.text() : own_.roomNode(roomId);
+    if (!reply.r) return own_.room(roomId);
+    std::istringstream in(reply.text());
+    RoomEntry e;
+    if (!(in >> e.node >> e.secrets[0] >> e.secrets[1])) return std::nullopt;
+    return e;
 }
 
 void RedisDirectory::dropRoom(const std::string& roomId) {

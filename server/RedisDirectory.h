@@ -27,8 +27,8 @@ public:
     std::optional<std::string> popWaiter() override;
     void pushWaiter(const std::string& entry) override;
     void removeWaiter(const std::string& entry) override;
-    void setRoom(const std::string& roomId, const std::string& node) override;
-    std::string roomNode(const std::string& roomId) override;
+    void setRoom(const std::string& roomId, const RoomEntry& entry) override;
+    std::optional<RoomEntry> room(const std::string& roomId) override;
     void dropRoom(const std::string& roomId) override;
     void sendNote(const std::string& node, const std::string& note) override;
     std::vector<std::string> takeNotes(const std::string& node) override;

@@ -1,5 +1,9 @@
 #include "server/Server.h"
 
+#include <future>
+
+#include <boost/asio/post.hpp>
+
 #include "server/MemoryDirectory.h"
 #include "server/RedisDirectory.h"
 #include "server/Session.h"
@@ -16,25 +20,42 @@ constexpr auto TICK = std::chrono::microseconds(1000000 / 60);
 // press never waits behind every room's step and send at once.
 constexpr int SLICES = 4;
 constexpr auto SLICE = TICK / SLICES;
+// Pairs made by other nodes are picked up this often.
+constexpr auto LOBBY_TICK = std::chrono::milliseconds(50);
 
-Lobby::Config lobbyConfig(const ServerSettings& s) {
-    Lobby::Config c;
-    c.maxRooms = s.maxRooms;
-    c.joinTicks = s.joinSeconds * 60;
+RoomSet::Config roomConfig(const ServerSettings& s) {
+    RoomSet::Config c;
+    c.limits = {s.joinSeconds * 60, s.matchIdleSeconds * 60, s.maxMatchSeconds * 60};
     c.timing.firstIntroFrames = s.firstIntroMs * 60 / 1000;
     c.timing.introFrames = s.introMs * 60 / 1000;
     c.timing.finishFrames = s.finishMs * 60 / 1000;
     return c;
 }
 
+int threadCount(const ServerSettings& s) {
+    if (s.threads > 0) return s.threads;
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// An IPv4 client reaching an IPv6 socket counts as its IPv4 address.
+asio::ip::address plain(const asio::ip::address& a) {
+    if (a.is_v6() && a.to_v6().is_v4_mapped()) return asio::ip::make_address_v4(asio::ip::v4_mapped, a.to_v6());
+    return a;
+}
+
 }  // namespace
 
+Server::RoomThread::RoomThread(RoomSet::Config config, std::uint32_t seed, Counters& counters)
+    : random(seed), rooms(
+                        config, [this] { return std::uniform_real_distribution<double>(0, 1)(random); }, counters) {}
+
 Server::Server(ServerSettings settings)
-    : settings_(std::move(settings)), acceptor_(io_), ticker_(io_), matchRandom_(entropy_()),
+    : settings_(std::move(settings)), acceptor_(io_), lobbyTicker_(io_),
       directory_(std::make_unique<MemoryDirectory>()),
-      lobby_(
-          lobbyConfig(settings_), *directory_, "", [this] { return token(); },
-          [this] { return std::uniform_real_distribution<double>(0, 1)(matchRandom_); }, counters_) {}
+      lobby_(Lobby::Config{settings_.maxRooms}, *directory_, "", [this] { return token(); }, *this) {
+    for (int i = threadCount(settings_); i > 0; --i)
+        threads_.push_back(std::make_unique<RoomThread>(roomConfig(settings_), entropy_(), counters_));
+}
 
 Server::~Server() = default;
 
@@ -87,57 +108,124 @@ bool Server::listen(std::string& error) {
     lobby_.setNode(settings_.publicAddress.empty() ? settings_.bind + ":" + std::to_string(port_)
                                                    : settings_.publicAddress);
     accept();
-    nextTick_ = std::chrono::steady_clock::now() + SLICE;
-    tick();
+    tickLobby();
+    for (auto& t : threads_) {
+        t->nextTick = std::chrono::steady_clock::now() + SLICE;
+        tick(*t);
+    }
     return true;
 }
 
-bool Server::openConnection() {
+bool Server::openConnection(const asio::ip::address& from) {
+    const std::lock_guard lock(connectionsLock_);
     if (connections_ >= settings_.maxConnections) return false;
+    std::size_t& mine = perAddress_[from];
+    if (mine >= settings_.maxConnectionsPerAddress) {
+        if (mine == 0) perAddress_.erase(from);
+        ++counters_.addressLimited;
+        return false;
+    }
+    ++mine;
     ++connections_;
     return true;
 }
 
+void Server::closeConnection(const asio::ip::address& from) {
+    const std::lock_guard lock(connectionsLock_);
+    --connections_;
+    auto it = perAddress_.find(from);
+    if (it != perAddress_.end() && --it->second == 0) perAddress_.erase(it);
+}
+
 void Server::accept() {
-    acceptor_.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
+    // Connections are dealt to the room threads in turn.
+    RoomThread& t = *threads_[nextThread_];
+    nextThread_ = (nextThread_ + 1) % threads_.size();
+    acceptor_.async_accept(t.io, [this, &t](boost::system::error_code ec, tcp::socket socket) {
         if (ec) {
             if (ec != asio::error::operation_aborted) accept();
             return;
         }
         socket.set_option(tcp::no_delay(true), ec);
-        if (!openConnection()) {
+        const auto from = plain(socket.remote_endpoint(ec).address());
+        if (ec || !openConnection(from)) {
             ++counters_.refused;
             socket.close(ec);
         } else if (tls_) {
-            std::make_shared<Session<TlsSocket>>(*this, std::move(socket), *tls_)->start();
+            auto session = std::make_shared<Session<TlsSocket>>(*this, from, std::move(socket), *tls_);
+            asio::post(t.io, [session] { session->start(); });
         } else {
-            std::make_shared<Session<PlainSocket>>(*this, std::move(socket))->start();
+            auto session = std::make_shared<Session<PlainSocket>>(*this, from, std::move(socket));
+            asio::post(t.io, [session] { session->start(); });
         }
         accept();
     });
 }
 
-void Server::tick() {
-    ticker_.expires_at(nextTick_);
-    ticker_.async_wait([this](boost::system::error_code ec) {
+int Server::open(const std::string& id, const std::array<std::string, 2>& secrets) {
+    // Rooms are dealt to the threads in turn, and their updates staggered over the ticks.
+    const auto which = static_cast<int>(made_ % threads_.size());
+    const int phase = static_cast<int>((made_ / threads_.size()) % GameRoom::TICKS_PER_UPDATE);
+    ++made_;
+    asio::post(threads_[static_cast<std::size_t>(which)]->io,
+               [t = threads_[static_cast<std::size_t>(which)].get(), id, secrets, phase] {
+                   t->rooms.open(id, secrets, phase);
+               });
+    return which;
+}
+
+void Server::tick(RoomThread& t) {
+    t.ticker.expires_at(t.nextTick);
+    t.ticker.async_wait([this, &t](boost::system::error_code ec) {
         if (ec) return;
-        lobby_.tick(slice_, SLICES);
-        slice_ = (slice_ + 1) % SLICES;
+        const std::vector<std::string> closed = t.rooms.tick(t.slice, SLICES);
+        if (!closed.empty())
+            asio::post(io_, [this, closed] {
+                for (const std::string& id : closed) lobby_.closed(id);
+            });
+        t.slice = (t.slice + 1) % SLICES;
         // A fixed schedule: a late tick does not push back the ones after it.
-        nextTick_ += SLICE;
+        t.nextTick += SLICE;
         const auto now = std::chrono::steady_clock::now();
-        if (nextTick_ < now - 10 * TICK) nextTick_ = now;
-        tick();
+        if (t.nextTick < now - 10 * TICK) t.nextTick = now;
+        tick(t);
     });
 }
 
-void Server::run() { io_.run(); }
+void Server::tickLobby() {
+    lobbyTicker_.expires_after(LOBBY_TICK);
+    lobbyTicker_.async_wait([this](boost::system::error_code ec) {
+        if (ec) return;
+        lobby_.tick();
+        tickLobby();
+    });
+}
+
+void Server::inspectRoom(const std::string& id, const std::function<void(const GameRoom*)>& look) {
+    std::promise<int> where;
+    asio::post(io_, [&] { where.set_value(lobby_.threadOf(id)); });
+    const int thread = where.get_future().get();
+    if (thread < 0) return look(nullptr);
+    std::promise<void> done;
+    asio::post(roomThread(thread).io, [&] {
+        look(roomThread(thread).rooms.room(id));
+        done.set_value();
+    });
+    done.get_future().get();
+}
+
+void Server::run() {
+    for (auto& t : threads_) t->thread = std::thread([&io = t->io] { io.run(); });
+    io_.run();
+    for (auto& t : threads_) t->thread.join();
+}
 
 void Server::stop() {
     asio::post(io_, [this] {
         boost::system::error_code ec;
         acceptor_.close(ec);
-        ticker_.cancel();
+        lobbyTicker_.cancel();
+        for (auto& t : threads_) t->io.stop();
         io_.stop();
     });
 }

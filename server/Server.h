@@ -2,9 +2,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -14,52 +19,79 @@
 #include "server/Counters.h"
 #include "server/Directory.h"
 #include "server/Lobby.h"
+#include "server/RoomSet.h"
 #include "server/ServerSettings.h"
 
 namespace server {
 
-// One node of the online service: WebSockets (TLS when a certificate is set) on one
-// thread, the lobby, and the 60 Hz tick of every room.
-class Server {
+// One node of the online service. `threads` room threads each carry a share of the
+// connections and of the game rooms, each room stepped 60 times a second by its one
+// thread; one more thread accepts connections and runs the lobby (matchmaking and the
+// directory, whose Redis calls may wait). The threads meet only by posting work to
+// each other.
+class Server : private Lobby::Host {
 public:
     explicit Server(ServerSettings settings);
-    ~Server();
+    ~Server() override;
 
     // Opens the port (and reaches Redis when set); false with a message when it cannot.
     bool listen(std::string& error);
-    // Runs until stop() (callable from any thread).
+    // Runs the threads until stop() (callable from any thread), then joins them.
     void run();
     void stop();
     // The port actually opened (settings port 0 picks a free one).
     unsigned short port() const { return port_; }
 
     const ServerSettings& settings() const { return settings_; }
-    Lobby& lobby() { return lobby_; }
     Counters& counters() { return counters_; }
+    // The lobby's thread: the lobby is only touched there.
     boost::asio::io_context& io() { return io_; }
-    // Connection slots: false when the limit is reached.
-    bool openConnection();
-    void closeConnection() { --connections_; }
+    Lobby& lobby() { return lobby_; }
+    // A room thread: its rooms are only touched there.
+    struct RoomThread {
+        RoomThread(RoomSet::Config config, std::uint32_t seed, Counters& counters);
+        boost::asio::io_context io;
+        std::mt19937 random;
+        RoomSet rooms;
+        boost::asio::steady_timer ticker{io};
+        std::chrono::steady_clock::time_point nextTick;
+        int slice = 0;
+        std::thread thread;
+    };
+    RoomThread& roomThread(int i) { return *threads_[static_cast<std::size_t>(i)]; }
+    int threads() const { return static_cast<int>(threads_.size()); }
+
+    // Connection slots, in all and per address: false when a limit is reached.
+    bool openConnection(const boost::asio::ip::address& from);
+    void closeConnection(const boost::asio::ip::address& from);
     std::size_t connections() const { return connections_; }
+    // The room's state as its own thread sees it (null when it is not here); waits for
+    // that thread. For tests and tools.
+    void inspectRoom(const std::string& id, const std::function<void(const GameRoom*)>& look);
 
 private:
+    int open(const std::string& id, const std::array<std::string, 2>& secrets) override;
     void accept();
-    void tick();
+    void tick(RoomThread& t);
+    void tickLobby();
     std::string token();
 
     ServerSettings settings_;
+    // Before the io_contexts: sessions they still hold give their slots back when they go.
+    Counters counters_;
+    std::mutex connectionsLock_;
+    std::atomic<std::size_t> connections_{0};
+    std::map<boost::asio::ip::address, std::size_t> perAddress_;
+    std::vector<std::unique_ptr<RoomThread>> threads_;
     boost::asio::io_context io_;
     boost::asio::ip::tcp::acceptor acceptor_;
     std::unique_ptr<boost::asio::ssl::context> tls_;
-    boost::asio::steady_timer ticker_;
-    std::chrono::steady_clock::time_point nextTick_;
-    int slice_ = 0;
+    boost::asio::steady_timer lobbyTicker_;
     std::random_device entropy_;
-    std::mt19937 matchRandom_;
-    Counters counters_;
     std::unique_ptr<Directory> directory_;
     Lobby lobby_;
-    std::size_t connections_ = 0;
+    unsigned long made_ = 0;
+    std::size_t nextThread_ = 0;
     std::atomic<unsigned short> port_{0};
 };
 

@@ -34,6 +34,13 @@ bool ServerSettings::loadFile(const std::string& path, std::string& error) {
         take(j, "handshakeSeconds", handshakeSeconds);
         take(j, "idleSeconds", idleSeconds);
         take(j, "joinSeconds", joinSeconds);
+        take(j, "matchIdleSeconds", matchIdleSeconds);
+        take(j, "maxMatchSeconds", maxMatchSeconds);
+        take(j, "maxConnectionsPerAddress", maxConnectionsPerAddress);
+        take(j, "threads", threads);
+        take(j, "sendQueueMessages", sendQueueMessages);
+        take(j, "sendQueueBytes", sendQueueBytes);
+        take(j, "writeSeconds", writeSeconds);
         take(j, "firstIntroMs", firstIntroMs);
         take(j, "introMs", introMs);
         take(j, "finishMs", finishMs);

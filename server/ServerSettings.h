@@ -19,6 +19,13 @@ struct ServerSettings {
     int handshakeSeconds = 10;           // to open the WebSocket and ask for a room
     int idleSeconds = 60;                // silence (no data, no pong) before a connection is dropped
     int joinSeconds = 30;                // a pair must start its match by then
+    int matchIdleSeconds = 60;           // a match in which nobody presses for this long ends
+    int maxMatchSeconds = 600;           // and none runs longer
+    std::size_t maxConnectionsPerAddress = 8;
+    int threads = 0;                     // room threads; 0: one per core
+    std::size_t sendQueueMessages = 256; // unsent messages a connection may have
+    std::size_t sendQueueBytes = 65536;  // and their bytes
+    int writeSeconds = 10;               // one message's write; a peer slower than these is dropped
     int firstIntroMs = 4400;             // the devices' time from pairing to the first fight
     int introMs = 2400;                  // a later round's count-in
     int finishMs = 4000;                 // knock-out to the next round's count-in

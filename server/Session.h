@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <string>
 #include <type_traits>
 
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
@@ -14,6 +15,7 @@
 
 #include "engine/NetMessage.h"
 #include "server/Lobby.h"
+#include "server/Outbox.h"
 #include "server/Peer.h"
 #include "server/Server.h"
 
@@ -22,18 +24,23 @@ namespace server {
 using PlainSocket = boost::beast::websocket::stream<boost::beast::tcp_stream>;
 using TlsSocket = boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>>;
 
-// One client connection, plain or TLS: its first message asks for a room ("join"),
-// after which its messages go to that room. Sizes and rates are policed here, before
-// any room sees a message.
+// One client connection, plain or TLS, on the room thread it was dealt to: its first
+// message asks for a room ("join"), after which its messages go to that room, on the
+// room's own thread. Sizes and rates are policed here, before any room sees a message.
+// The lobby and the rooms may send and close from their threads: that work is handed
+// to the session's own. A session that has asked for a room tells the lobby when it
+// ends, and that notice keeps it alive until the lobby (and then its room) has let it go.
 template <typename Socket>
 class Session : public Peer, public std::enable_shared_from_this<Session<Socket>> {
 public:
     template <typename... Args>
-    Session(Server& server, Args&&... args)
-        : server_(server), ws_(std::forward<Args>(args)...), deadline_(server.io()),
+    Session(Server& server, boost::asio::ip::address from, Args&&... args)
+        : server_(server), from_(std::move(from)), ws_(std::forward<Args>(args)...), deadline_(ws_.get_executor()),
+          outbox_({server.settings().sendQueueMessages, server.settings().sendQueueBytes,
+                   std::chrono::seconds(server.settings().writeSeconds)}),
           tokens_(server.settings().rateBurst), lastRefill_(std::chrono::steady_clock::now()) {}
 
-    ~Session() override { server_.closeConnection(); }
+    ~Session() override { server_.closeConnection(from_); }
 
     void start() {
         namespace websocket = boost::beast::websocket;
@@ -47,10 +54,10 @@ public:
         ws_.read_message_max(s.maxMessageBytes * 16);
         ws_.binary(true);
         auto self = this->shared_from_this();
-        // A connection that has not asked for a room in time is dropped.
+        // A connection that has not been answered in time is dropped.
         deadline_.expires_after(std::chrono::seconds(s.handshakeSeconds));
         deadline_.async_wait([self](boost::beast::error_code ec) {
-            if (ec || self->joined_ || self->ended_) return;
+            if (ec || self->answered_ || self->ended_) return;
             ++self->server_.counters().timedOut;
             self->shutdown();
         });
@@ -66,20 +73,22 @@ public:
         }
     }
 
+    // From any thread.
     void send(const eng::NetMessage& message) override {
-        if (ended_ || closing_) return;
-        outbox_.push_back(message.encode());
-        if (!writing_) writeNext();
+        here([message = message.encode()](Session& s) mutable { s.queue(std::move(message)); });
     }
-
     void close() override {
-        if (ended_ || closing_) return;
-        closing_ = true;
-        leaveRoom();
-        if (!writing_) closeNow();
+        here([](Session& s) { s.closeHere(); });
     }
 
 private:
+    template <typename F>
+    void here(F f) {
+        boost::asio::dispatch(ws_.get_executor(), [self = this->shared_from_this(), f = std::move(f)]() mutable {
+            f(*self);
+        });
+    }
+
     void accept() {
         auto self = this->shared_from_this();
         ws_.async_accept([self](boost::beast::error_code ec) {
@@ -127,66 +136,115 @@ private:
             return;
         }
         if (closing_) return;
-        if (!joined_) return join(*message);
-        if (!inMatchmaking_) {
-            if (GameRoom* room = server_.lobby().room(roomId_); room && room->message(seat_, *message)) return;
-        }
-        ++counters.unknown;
-    }
-
-    void join(const eng::NetMessage& m) {
-        Counters& counters = server_.counters();
-        const auto& s = server_.settings();
-        if (m.type() != "join" || !m.is<std::string>(0) || !m.is<std::string>(1) || !m.is<std::string>(2) ||
-            !m.is<std::string>(3)) {
+        if (!asked_) return join(*message);
+        if (thread_ < 0) {
+            // Matchmaking takes no messages, and a room takes none before it has answered.
             ++counters.unknown;
             return;
         }
-        if (!s.gameId.empty() && m.getString(0) != s.gameId) return refuse("unknown game");
-        const std::string secret = m.getString(2);
-        const std::string room = m.getString(3);
-        Lobby& lobby = server_.lobby();
-        Lobby::Admission result;
-        joined_ = true;
-        roomId_ = room;
-        if (room == Lobby::MATCHMAKING) {
-            if (!Lobby::validSecret(secret)) return refuse("not admitted");
-            inMatchmaking_ = true;
-            send(eng::NetMessage("joined", {room}));
-            result = lobby.wait(this, secret);
-        } else {
-            std::string movedTo;
-            result = lobby.admit(room, secret, this, seat_, movedTo);
-            if (result == Lobby::Admission::Moved) {
-                joined_ = false;
-                send(eng::NetMessage("moved", {movedTo}));
-                return close();
-            }
-            if (result == Lobby::Admission::Admitted) send(eng::NetMessage("joined", {room}));
+        boost::asio::post(server_.roomThread(thread_).io,
+                          [&server = server_, thread = thread_, room = room_, seat = seat_, m = std::move(*message)] {
+                              if (!server.roomThread(thread).rooms.message(room, seat, m)) ++server.counters().unknown;
+                          });
+    }
+
+    void join(const eng::NetMessage& m) {
+        const auto& s = server_.settings();
+        if (m.type() != "join" || !m.is<std::string>(0) || !m.is<std::string>(1) || !m.is<std::string>(2) ||
+            !m.is<std::string>(3)) {
+            ++server_.counters().unknown;
+            return;
         }
-        if (result == Lobby::Admission::Admitted) return;
-        joined_ = false;
-        inMatchmaking_ = false;
-        refuse(result == Lobby::Admission::Full ? "full" : "not admitted");
+        if (!s.gameId.empty() && m.getString(0) != s.gameId) return refuse("unknown game");
+        asked_ = true;
+        room_ = m.getString(3);
+        // The lobby answers on its own thread.
+        boost::asio::post(server_.io(), [self = this->shared_from_this(), secret = m.getString(2)] {
+            self->ask(secret);
+        });
+    }
+
+    // On the lobby's thread.
+    void ask(const std::string& secret) {
+        Lobby& lobby = server_.lobby();
+        if (room_ == Lobby::MATCHMAKING) {
+            const auto result = lobby.wait(this, secret);
+            if (result != Lobby::Admission::Admitted) refuseFrom(result);
+            else here([](Session& s) { s.answered_ = true; });
+            return;
+        }
+        Lobby::Place place;
+        std::string movedTo;
+        const auto result = lobby.admit(room_, secret, place, movedTo);
+        if (result == Lobby::Admission::Moved) {
+            return here([movedTo](Session& s) {
+                s.answered_ = true;
+                s.queue(eng::NetMessage("moved", {movedTo}).encode());
+                s.closeHere();
+            });
+        }
+        if (result != Lobby::Admission::Admitted) return refuseFrom(result);
+        // Whether the seat is free is the room's to say, on its thread.
+        boost::asio::post(server_.roomThread(place.thread).io, [self = this->shared_from_this(), place] {
+            switch (self->server_.roomThread(place.thread).rooms.seat(self->room_, place.seat, self.get())) {
+                case RoomSet::Seating::Seated:
+                    return self->here([place](Session& s) {
+                        s.answered_ = true;
+                        s.thread_ = place.thread;
+                        s.seat_ = place.seat;
+                        s.queue(eng::NetMessage("joined", {s.room_}).encode());
+                    });
+                case RoomSet::Seating::Taken: return self->refuseFrom(Lobby::Admission::SeatTaken);
+                case RoomSet::Seating::Gone: return self->refuseFrom(Lobby::Admission::UnknownRoom);
+            }
+        });
+    }
+
+    // From any thread.
+    void refuseFrom(Lobby::Admission result) {
+        here([result](Session& s) {
+            s.refuse(result == Lobby::Admission::Full        ? "full"
+                     : result == Lobby::Admission::SeatTaken ? "seat taken"
+                                                             : "not admitted");
+        });
     }
 
     void refuse(const std::string& why) {
         ++server_.counters().refused;
-        send(eng::NetMessage("refused", {why}));
-        close();
+        answered_ = true;
+        queue(eng::NetMessage("refused", {why}).encode());
+        closeHere();
+    }
+
+    void queue(std::string bytes) {
+        if (ended_ || closing_) return;
+        if (!outbox_.push(std::move(bytes)) || outbox_.stalled(std::chrono::steady_clock::now())) {
+            // It does not read what it is sent: its queue would only grow.
+            ++server_.counters().slow;
+            return shutdown();
+        }
+        if (!writing_) writeNext();
+    }
+
+    void closeHere() {
+        if (ended_ || closing_) return;
+        closing_ = true;
+        if (!writing_) closeNow();
     }
 
     void writeNext() {
         if (outbox_.empty()) {
             writing_ = false;
+            outbox_.idle();
             if (closing_) closeNow();
             return;
         }
         writing_ = true;
+        outbox_.writing(std::chrono::steady_clock::now());
         auto self = this->shared_from_this();
         ws_.async_write(boost::asio::buffer(outbox_.front()), [self](boost::beast::error_code ec, std::size_t) {
             if (ec) return self->end();
-            self->outbox_.pop_front();
+            self->outbox_.pop();
             self->writeNext();
         });
     }
@@ -197,35 +255,40 @@ private:
     }
 
     void shutdown() {
-        leaveRoom();
         boost::beast::get_lowest_layer(ws_).close();
         end();
     }
 
-    void leaveRoom() {
-        if (!joined_) return;
-        joined_ = false;
-        if (inMatchmaking_) server_.lobby().stopWaiting(this);
-        else if (GameRoom* room = server_.lobby().room(roomId_)) room->leave(seat_);
-    }
-
     void end() {
         if (ended_) return;
-        leaveRoom();
         ended_ = true;
         deadline_.cancel();
         outbox_.clear();
+        if (!asked_) return;
+        // Through the lobby, after whatever it was asked: the notice reaches the room
+        // after the seat it may have given.
+        boost::asio::post(server_.io(), [self = this->shared_from_this()] {
+            Lobby& lobby = self->server_.lobby();
+            if (self->room_ == Lobby::MATCHMAKING) return lobby.stopWaiting(self.get());
+            const int thread = lobby.threadOf(self->room_);
+            if (thread < 0) return;
+            boost::asio::post(self->server_.roomThread(thread).io,
+                              [self, thread] { self->server_.roomThread(thread).rooms.leave(self->room_, self.get()); });
+        });
     }
 
     Server& server_;
+    boost::asio::ip::address from_;
     Socket ws_;
     boost::beast::flat_buffer buffer_;
     boost::asio::steady_timer deadline_;
-    std::deque<std::string> outbox_;
+    Outbox outbox_;
     bool writing_ = false, closing_ = false, ended_ = false;
-    bool joined_ = false, inMatchmaking_ = false;
-    std::string roomId_;
-    int seat_ = -1;
+    bool asked_ = false;     // it has asked for a room
+    bool answered_ = false;  // and had its answer
+    // Set before the lobby is asked and never changed after: read on other threads.
+    std::string room_;
+    int thread_ = -1, seat_ = -1;  // where the room it sits in runs
     double tokens_;
     std::chrono::steady_clock::time_point lastRefill_;
 };

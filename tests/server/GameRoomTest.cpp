@@ -29,7 +29,7 @@ protected:
     static NetMessage last(const FakePeer& p) { return p.ofType("update").back(); }
 
     server::Counters counters;
-    GameRoom room{"r", {"sa", "sb"}, {3, 3, 3}, 100, [] { return 0.5; }, counters};
+    GameRoom room{"r", {"sa", "sb"}, {3, 3, 3}, {100, 6000, 60000}, [] { return 0.5; }, counters};
     FakePeer first, second;
 };
 
@@ -107,6 +107,41 @@ TEST_F(GameRoomTest, UpdatesComeThirtyTimesASecond) {
     const auto before = first.ofType("update").size();
     for (int i = 0; i < 60; ++i) room.tick();
     EXPECT_EQ(first.ofType("update").size() - before, 30u);
+}
+
+// A match nobody plays ends after the idle limit, and one kept alive by presses ends
+// at the match limit; both players are told why, then see a last update and the room
+// closes.
+TEST_F(GameRoomTest, NoMatchHoldsItsRoomForEver) {
+    struct Case {
+        const char* reason;
+        int pressEvery;  // ticks between the first player's presses; 0: never
+        int endsAt;      // ticks after the players' data
+    };
+    for (const Case& c : {Case{"idleMatch", 0, 40}, Case{"maxMatch", 30, 200}}) {
+        GameRoom r{"r", {"sa", "sb"}, {3, 3, 3}, {100, 40, 200}, [] { return 0.5; }, counters};
+        FakePeer a, b;
+        r.join(0, &a);
+        r.join(1, &b);
+        r.message(0, NetMessage("MyData", {std::string("Ann"), 7}));
+        r.message(1, NetMessage("MyData", {std::string("Bob"), 101}));
+        for (int t = 1; t < c.endsAt; ++t) {
+            if (c.pressEvery && t % c.pressEvery == 0) r.message(0, NetMessage("InputBegin"));
+            if (c.pressEvery && t % c.pressEvery == 5) r.message(0, NetMessage("InputEnd"));
+            r.tick();
+        }
+        EXPECT_FALSE(r.finished()) << c.reason;
+        EXPECT_TRUE(a.ofType("matchEnded").empty()) << c.reason;
+        r.tick();
+        EXPECT_TRUE(r.finished()) << c.reason;
+        for (const FakePeer* p : {&a, &b}) {
+            ASSERT_EQ(p->ofType("matchEnded").size(), 1u) << c.reason;
+            EXPECT_EQ(p->ofType("matchEnded")[0].getString(0), c.reason);
+            EXPECT_EQ(p->got.back().type(), "update") << c.reason;
+            EXPECT_TRUE(p->closed) << c.reason;
+        }
+        EXPECT_EQ(r.match()->winner(), -1) << c.reason;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "server/Lobby.h"
 #include "server/MemoryDirectory.h"
 #include "server/PlayerName.h"
+#include "server/RoomSet.h"
 
 #include "FakePeer.h"
 
@@ -15,36 +16,61 @@ using server::Lobby;
 using servertest::FakePeer;
 using Admission = Lobby::Admission;
 
+// One node with one room thread, run in turn as the service runs it on its threads.
+struct Node : Lobby::Host {
+    Node(server::Directory& directory, const std::string& address, int& made, server::Counters& counters)
+        : rooms({{2, 2, 2}, {10, 6000, 60000}}, [] { return 0.5; }, counters),
+          lobby({2}, directory, address, [&made] { return "room" + std::to_string(++made); }, *this) {}
+
+    int open(const std::string& id, const std::array<std::string, 2>& secrets) override {
+        rooms.open(id, secrets, 0);
+        return 0;
+    }
+    // A client asks for a room: the lobby finds its seat, and the room gives it.
+    Admission enter(const std::string& room, const std::string& secret, server::Peer* peer, int& seat,
+                    std::string& moved) {
+        Lobby::Place place;
+        const Admission a = lobby.admit(room, secret, place, moved);
+        if (a != Admission::Admitted) return a;
+        seat = place.seat;
+        switch (rooms.seat(room, place.seat, peer)) {
+            case server::RoomSet::Seating::Seated: return Admission::Admitted;
+            case server::RoomSet::Seating::Taken: return Admission::SeatTaken;
+            case server::RoomSet::Seating::Gone: break;
+        }
+        return Admission::UnknownRoom;
+    }
+    void tick(int slice = 0, int slices = 1) {
+        lobby.tick();
+        for (const std::string& id : rooms.tick(slice, slices)) lobby.closed(id);
+    }
+
+    server::RoomSet rooms;
+    Lobby lobby;
+};
+
 class LobbyTest : public ::testing::Test {
 protected:
-    Lobby::Config config() {
-        Lobby::Config c;
-        c.maxRooms = 2;
-        c.joinTicks = 10;
-        c.timing = {2, 2, 2};
-        return c;
-    }
-    Lobby node(const std::string& address) {
-        return Lobby(config(), directory, address, [this] { return "room" + std::to_string(++made); },
-                     [] { return 0.5; }, counters);
-    }
     server::Counters counters;
     server::MemoryDirectory directory;
     int made = 0;
-    Lobby lobby = node("node-a:1");
+    Node here{directory, "node-a:1", made, counters};
+    Lobby& lobby = here.lobby;
 };
 
 TEST_F(LobbyTest, PairsFirstComeFirstServed) {
     FakePeer a, b, c;
     EXPECT_EQ(lobby.wait(&a, "sa"), Admission::Admitted);
-    EXPECT_TRUE(a.got.empty());
+    ASSERT_EQ(a.got.size(), 1u);
+    EXPECT_EQ(a.got[0].type(), "joined");
     EXPECT_EQ(lobby.wait(&b, "sb"), Admission::Admitted);
     EXPECT_EQ(lobby.wait(&c, "sc"), Admission::Admitted);
     ASSERT_EQ(a.ofType("gameFound").size(), 1u);
     ASSERT_EQ(b.ofType("gameFound").size(), 1u);
     EXPECT_EQ(a.ofType("gameFound")[0].getString(0), "room1");
     EXPECT_EQ(b.ofType("gameFound")[0].getString(0), "room1");
-    EXPECT_TRUE(c.got.empty());
+    EXPECT_EQ(b.got[0].type(), "joined");
+    EXPECT_TRUE(c.ofType("gameFound").empty());
     EXPECT_EQ(lobby.waiting(), 1u);
     EXPECT_TRUE(a.closed && b.closed && !c.closed);
 }
@@ -66,7 +92,7 @@ TEST_F(LobbyTest, AWaiterWhoLeavesIsNotPaired) {
     lobby.wait(&a, "sa");
     lobby.stopWaiting(&a);
     lobby.wait(&b, "sb");
-    EXPECT_TRUE(b.got.empty());
+    EXPECT_TRUE(b.ofType("gameFound").empty());
     EXPECT_EQ(lobby.rooms(), 0u);
 }
 
@@ -92,7 +118,7 @@ TEST_F(LobbyTest, AdmissionIsBoundToThePairsSecrets) {
         const Case& c = cases[i];
         int seat = -1;
         std::string moved;
-        EXPECT_EQ(lobby.admit(c.room, c.secret, &joiners[i], seat, moved), c.expected) << c.room << " " << c.secret;
+        EXPECT_EQ(here.enter(c.room, c.secret, &joiners[i], seat, moved), c.expected) << c.room << " " << c.secret;
         if (c.expected == Admission::Admitted) {
             EXPECT_EQ(seat, c.seat);
         }
@@ -105,6 +131,7 @@ TEST_F(LobbyTest, RoomLimitRefusesNewPairs) {
     EXPECT_EQ(lobby.rooms(), 2u);
     lobby.wait(&p[4], "s4");
     EXPECT_EQ(lobby.wait(&p[5], "s5"), Admission::Full);
+    EXPECT_TRUE(p[5].got.empty()) << "a refused client is never told it joined";
     EXPECT_EQ(lobby.waiting(), 0u);
     EXPECT_EQ(lobby.rooms(), 2u);
 }
@@ -115,8 +142,8 @@ TEST_F(LobbyTest, APairThatNeverStartsLosesItsRoom) {
     lobby.wait(&b, "sb");
     int seat = -1;
     std::string moved;
-    ASSERT_EQ(lobby.admit("room1", "sa", &seated, seat, moved), Admission::Admitted);
-    for (int i = 0; i < 10; ++i) lobby.tick();
+    ASSERT_EQ(here.enter("room1", "sa", &seated, seat, moved), Admission::Admitted);
+    for (int i = 0; i < 10; ++i) here.tick();
     EXPECT_TRUE(seated.closed);
     EXPECT_EQ(lobby.rooms(), 0u);
 }
@@ -126,7 +153,7 @@ TEST_F(LobbyTest, SlicedTicksStepEveryRoomOncePerRound) {
     for (int i = 0; i < 4; ++i) lobby.wait(&p[i], "s" + std::to_string(i));
     ASSERT_EQ(lobby.rooms(), 2u);
     auto round = [&] {
-        for (int slice = 0; slice < 4; ++slice) lobby.tick(slice, 4);
+        for (int slice = 0; slice < 4; ++slice) here.tick(slice, 4);
     };
     for (int i = 0; i < 9; ++i) round();
     EXPECT_EQ(lobby.rooms(), 2u) << "a room stepped more than once a round";
@@ -137,27 +164,33 @@ TEST_F(LobbyTest, SlicedTicksStepEveryRoomOncePerRound) {
 // Two nodes share one directory: the second waiter's node makes the room, the first
 // hears of it on its next tick, and a join asked of the wrong node is sent on.
 TEST_F(LobbyTest, NodesPairThroughTheirSharedDirectory) {
-    Lobby other = node("node-b:2");
+    Node there{directory, "node-b:2", made, counters};
+    Lobby& other = there.lobby;
     FakePeer a, b;
     lobby.wait(&a, "sa");
     other.wait(&b, "sb");
     ASSERT_EQ(b.ofType("gameFound").size(), 1u);
-    EXPECT_TRUE(a.got.empty());
-    lobby.tick();
+    EXPECT_TRUE(a.ofType("gameFound").empty());
+    here.tick();
     ASSERT_EQ(a.ofType("gameFound").size(), 1u);
     const std::string id = a.ofType("gameFound")[0].getString(0);
     EXPECT_EQ(b.ofType("gameFound")[0].getString(0), id);
     EXPECT_EQ(other.rooms(), 1u);
     EXPECT_EQ(lobby.rooms(), 0u);
+    EXPECT_EQ(there.rooms.size(), 1u);
 
     FakePeer atA, atB;
     int seat = -1;
     std::string moved;
-    EXPECT_EQ(lobby.admit(id, "sa", &atA, seat, moved), Admission::Moved);
+    // A stranger is not told where the room lives.
+    EXPECT_EQ(here.enter(id, "stranger", &atA, seat, moved), Admission::NotBound);
+    EXPECT_EQ(here.enter(id, "", &atA, seat, moved), Admission::NotBound);
+    EXPECT_EQ(moved, "");
+    EXPECT_EQ(here.enter(id, "sa", &atA, seat, moved), Admission::Moved);
     EXPECT_EQ(moved, "node-b:2");
-    EXPECT_EQ(other.admit(id, "sa", &atB, seat, moved), Admission::Admitted);
+    EXPECT_EQ(there.enter(id, "sa", &atB, seat, moved), Admission::Admitted);
     EXPECT_EQ(seat, 0);  // the first to wait is the first player
-    EXPECT_EQ(lobby.admit("nowhere", "sa", &atA, seat, moved), Admission::UnknownRoom);
+    EXPECT_EQ(here.enter("nowhere", "sa", &atA, seat, moved), Admission::UnknownRoom);
 }
 
 TEST_F(LobbyTest, SecretsAreShortPlainTokens) {
@@ -173,14 +206,26 @@ TEST(PlayerName, CleanedForShowing) {
         {"a\tb\nc\x7f" "d", "abcd"},
         {"\xC2\x85x", "x"},                                    // a C1 control
         {"Jos\xC3\xA9", "Jos\xC3\xA9"},                        // accents stay
+        {"\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80!"},          // and so do characters past U+FFFF
         {"bad\xFF\xC3", "bad"},                                // broken UTF-8 goes
+        {"a\xC0\x8A" "b", "ab"},                               // an overlong newline
+        {"a\xE0\x80\x8A" "b", "ab"},                           // the same in three bytes
+        {"a\xED\xA0\x80" "b", "ab"},                           // a surrogate
+        {"a\xF4\x90\x80\x80" "b", "ab"},                       // past U+10FFFF
+        {"evil\xE2\x80\xAE" "txt", "eviltxt"},                 // right-to-left override
+        {"a\xE2\x80\xA8" "b\xE2\x80\xA9" "c", "abc"},           // line and paragraph separators
+        {"a\xE2\x80\x8B" "b\xEF\xBB\xBF" "c\xC2\xAD" "d", "abcd"},  // zero-width space, BOM, soft hyphen
+        {"\xE2\x81\xA6" "x\xE2\x81\xA9", "x"},                 // bidirectional isolates
         {std::string(30, 'x'), std::string(20, 'x')},          // 20 characters at most
         {std::string(25, '\xC3') , ""},
+        // Hidden characters do not count towards the 20.
+        {std::string(19, 'x') + "\xE2\x80\x8B" "yz", std::string(19, 'x') + "y"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(server::PlayerName::clean(in), out) << in;
-    std::string accents;
-    for (int i = 0; i < 25; ++i) accents += "\xC3\xB1";
+    std::string accents, emoji;
+    for (int i = 0; i < 25; ++i) accents += "\xC3\xB1", emoji += "\xF0\x9F\x98\x80";
     EXPECT_EQ(server::PlayerName::clean(accents).size(), 40u);
+    EXPECT_EQ(server::PlayerName::clean(emoji).size(), 80u);  // cut between sequences
 }
 
 }  // namespace

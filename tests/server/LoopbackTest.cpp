@@ -5,11 +5,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include <unistd.h>
+
+#include <boost/asio/post.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/websocket.hpp>
 
 #include "engine/NetClient.h"
 #include "engine/NetLoop.h"
@@ -53,6 +58,21 @@ protected:
         address_ = scheme_ + "127.0.0.1:" + std::to_string(node_->port());
     }
     virtual void configure(server::ServerSettings&) {}
+
+    // What `look` says of the lobby, asked on the lobby's own thread.
+    template <typename F>
+    auto onNode(F look) {
+        std::promise<decltype(look())> answer;
+        boost::asio::post(node_->io(), [&] { answer.set_value(look()); });
+        return answer.get_future().get();
+    }
+    bool fighting(const std::string& roomId) {
+        bool fight = false;
+        node_->inspectRoom(roomId, [&](const server::GameRoom* room) {
+            fight = room && room->match() && room->match()->phase() == rules::Match::Phase::Fight;
+        });
+        return fight;
+    }
     void TearDown() override {
         node_->stop();
         thread_.join();
@@ -123,17 +143,35 @@ TEST_F(LoopbackTest, TwoDevicesPairAndFight) {
     EXPECT_TRUE(b.last("OpponentData").getBoolean(2));
 
     // The fight starts after the node's short intro.
-    pollFor(300);
+    ASSERT_TRUE(pollUntil([&] { return fighting(a.roomId); }));
     a.room->send("InputBegin");
     ASSERT_TRUE(pollUntil([&] { return a.last("update").getString(0) == "l" && b.last("update").getString(0) == "l"; }));
 
     join(intruder, "Eve", a.roomId, intruder.room);
     ASSERT_TRUE(pollUntil([&] { return !intruder.refused.empty(); }));
     EXPECT_EQ(intruder.room, nullptr);
+    EXPECT_EQ(intruder.refused, "not admitted");
+    // The first player's secret again, from a second connection: its seat is taken.
+    Device again{"secret-a"};
+    join(again, "Ann", a.roomId, again.room);
+    ASSERT_TRUE(pollUntil([&] { return !again.refused.empty(); }));
+    EXPECT_EQ(again.refused, "seat taken");
 
     // The first player leaves: the second sees it knocked out.
     a.room->disconnect();
     ASSERT_TRUE(pollUntil([&] { return b.last("update").getInt(1) <= 0; }));
+}
+
+// A waiter whose connection closes leaves the queue: the next two are paired with each
+// other, not with it.
+TEST_F(LoopbackTest, AWaiterWhoHangsUpIsNotPaired) {
+    Device ghost{"secret-g"}, b{"secret-b"}, c{"secret-c"};
+    join(ghost, "GuestUser0.1", "matchMaking", ghost.lobby);
+    ASSERT_TRUE(pollUntil([&] { return ghost.lobby && onNode([&] { return node_->lobby().waiting(); }) == 1; }));
+    ghost.lobby->disconnect();
+    ASSERT_TRUE(pollUntil([&] { return onNode([&] { return node_->lobby().waiting(); }) == 0; }));
+    pair(b, c);
+    EXPECT_FALSE(ghost.has("gameFound"));
 }
 
 TEST_F(LoopbackTest, GarbageIsDroppedAndCounted) {
@@ -144,6 +182,58 @@ TEST_F(LoopbackTest, GarbageIsDroppedAndCounted) {
     a.lobby->send("Big", {std::string(200, 'x')});
     ASSERT_TRUE(pollUntil([&] { return node_->counters().unknown >= 1 && node_->counters().oversize >= 1; }));
     EXPECT_TRUE(a.lobby->connected());
+}
+
+// A client of the test's own, on the bare WebSocket.
+struct RawClient {
+    boost::asio::io_context io;
+    boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws{io};
+    boost::beast::flat_buffer buffer;
+
+    bool open(unsigned short port) {
+        boost::system::error_code ec;
+        ws.next_layer().connect({boost::asio::ip::make_address("127.0.0.1"), port}, ec);
+        if (!ec) ws.handshake("127.0.0.1", "/", ec);
+        ws.binary(true);
+        return !ec;
+    }
+    bool send(const NetMessage& m) {
+        boost::system::error_code ec;
+        ws.write(boost::asio::buffer(m.encode()), ec);
+        return !ec;
+    }
+    NetMessage read() {
+        boost::system::error_code ec;
+        buffer.clear();
+        ws.read(buffer, ec);
+        if (ec) return {};
+        const auto data = buffer.data();
+        return NetMessage::decode({static_cast<const char*>(data.data()), data.size()}).value_or(NetMessage());
+    }
+};
+
+// One address holds at most `maxConnectionsPerAddress` connections; a slot comes back
+// when one of them closes.
+class AddressLimitTest : public LoopbackTest {
+protected:
+    void configure(server::ServerSettings& s) override { s.maxConnectionsPerAddress = 2; }
+};
+
+TEST_F(AddressLimitTest, OneAddressHoldsAFewConnections) {
+    RawClient first, second;
+    ASSERT_TRUE(first.open(node_->port()));
+    ASSERT_TRUE(second.open(node_->port()));
+    Device third{"secret-3"};
+    join(third, "GuestUser0.3", "matchMaking", third.lobby);
+    ASSERT_TRUE(pollUntil([&] { return !third.refused.empty(); }));
+    EXPECT_EQ(third.lobby, nullptr);
+    EXPECT_EQ(node_->counters().addressLimited, 1u);
+
+    first.ws.next_layer().close();
+    ASSERT_TRUE(pollUntil([&] { return node_->connections() == 1; }));
+    Device fourth{"secret-4"};
+    join(fourth, "GuestUser0.4", "matchMaking", fourth.lobby);
+    EXPECT_TRUE(pollUntil([&] { return fourth.lobby != nullptr; })) << fourth.refused;
 }
 
 // A node speaking TLS with a certificate for 127.0.0.1 from a CA made for the test.

@@ -12,13 +12,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <hiredis/hiredis.h>
+
 #include "server/RedisDirectory.h"
 
 namespace {
 
 using server::RedisDirectory;
 
-// A port the system has just handed out, free again.
+// A port the system has just handed out, free again (a moment later it may not be:
+// RedisProcess tries again then).
 int freePort() {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -31,14 +34,59 @@ int freePort() {
     return ntohs(a.sin_port);
 }
 
-// A Redis server of the test's own on loopback, keeping nothing on disk.
+// The process id of the Redis server answering at the port, or 0.
+long redisPid(int port) {
+    redisContext* c = redisConnect("127.0.0.1", port);
+    long pid = 0;
+    if (c && !c->err) {
+        if (auto* r = static_cast<redisReply*>(redisCommand(c, "INFO server"))) {
+            if (r->type == REDIS_REPLY_STRING) {
+                const std::string info(r->str, r->len);
+                const auto at = info.find("process_id:");
+                if (at != std::string::npos) pid = std::atol(info.c_str() + at + 11);
+            }
+            freeReplyObject(r);
+        }
+    }
+    if (c) redisFree(c);
+    return pid;
+}
+
+// A Redis server of the test's own on loopback, keeping nothing on disk. Redis cannot
+// be asked for a port of its own choosing, so a port taken meanwhile by another
+// program is met by trying another one; the server is known to be this one by its
+// process id.
 class RedisProcess {
 public:
-    explicit RedisProcess(int port) : port_(port) {}
     ~RedisProcess() { stop(); }
 
-    // True once it answers, within five seconds.
+    // True once it answers, within five seconds; the first start picks the port, and
+    // a restart keeps it.
     bool start() {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (!restart_) port_ = freePort();
+            if (launch()) {
+                restart_ = true;
+                return true;
+            }
+            if (restart_) return false;
+        }
+        return false;
+    }
+    void stop() {
+        if (pid_ <= 0) return;
+        resume();
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    // SIGSTOP: the server keeps its connections but answers nothing.
+    void pause() { ::kill(pid_, SIGSTOP); }
+    void resume() { ::kill(pid_, SIGCONT); }
+    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+
+private:
+    bool launch() {
         const std::string port = std::to_string(port_);
         const std::string dir = std::filesystem::temp_directory_path().string();
         pid_ = ::fork();
@@ -49,23 +97,20 @@ public:
             std::_Exit(127);
         }
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        std::string error;
         while (std::chrono::steady_clock::now() < end) {
-            if (RedisDirectory::connect(address(), error)) return true;
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {  // it could not take the port
+                pid_ = -1;
+                return false;
+            }
+            if (redisPid(port_) == pid_) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        stop();
         return false;
     }
-    void stop() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
 
-private:
-    int port_;
+    int port_ = 0;
+    bool restart_ = false;
     pid_t pid_ = -1;
 };
 
@@ -74,7 +119,7 @@ private:
 // change is said once.
 TEST(RedisDirectoryTest, ANodeGoesOnAloneAndPublishesAgainWhenRedisReturns) {
     if (std::system("command -v redis-server > /dev/null 2>&1") != 0) GTEST_SKIP() << "redis-server is not installed";
-    RedisProcess redis(freePort());
+    RedisProcess redis;
     ASSERT_TRUE(redis.start());
     std::string error;
     auto node = RedisDirectory::connect(redis.address(), error);
@@ -82,15 +127,15 @@ TEST(RedisDirectoryTest, ANodeGoesOnAloneAndPublishesAgainWhenRedisReturns) {
     testing::internal::CaptureStderr();
 
     node->pushWaiter("A 1 first");
-    node->setRoom("room1", "A");
-    EXPECT_EQ(RedisDirectory::connect(redis.address(), error)->roomNode("room1"), "A");
+    node->setRoom("room1", {"A", {"s1", "s2"}});
+    EXPECT_EQ(RedisDirectory::connect(redis.address(), error)->room("room1")->secrets[1], "s2");
 
     redis.stop();
     node->pushWaiter("A 2 second");
     EXPECT_FALSE(node->shared());
     EXPECT_EQ(node->popWaiter(), "A 1 first");
-    EXPECT_EQ(node->roomNode("room1"), "A");
-    node->setRoom("room2", "A");
+    EXPECT_EQ(node->room("room1")->node, "A");
+    node->setRoom("room2", {"A", {"s3", "s4"}});
     node->sendNote("A", "2 room2");
     EXPECT_EQ(node->takeNotes("A"), std::vector<std::string>{"2 room2"});
 
@@ -103,8 +148,9 @@ TEST(RedisDirectoryTest, ANodeGoesOnAloneAndPublishesAgainWhenRedisReturns) {
     ASSERT_TRUE(node->shared());
     auto other = RedisDirectory::connect(redis.address(), error);
     ASSERT_TRUE(other) << error;
-    EXPECT_EQ(other->roomNode("room1"), "A");
-    EXPECT_EQ(other->roomNode("room2"), "A");
+    EXPECT_EQ(other->room("room1")->node, "A");
+    EXPECT_EQ(other->room("room2")->secrets[0], "s3");
+    EXPECT_EQ(other->room("room3"), std::nullopt);
     EXPECT_EQ(other->popWaiter(), "A 2 second");
     EXPECT_EQ(other->popWaiter(), std::nullopt);
 
