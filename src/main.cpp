@@ -212,6 +212,9 @@ int main(int argc, char** argv) {
         app.run();
     }
     app.stage().removeChildren();
-    if (int sig = eng::App::quitSignal()) return 128 + sig;
+    if (int sig = eng::App::quitSignal()) {
+        std::fprintf(stderr, "wrendle: ended by signal %d\n", sig);
+        return 128 + sig;
+    }
     return code;
 }

@@ -136,22 +136,32 @@ grep -q "inbox/gift" "$dir/err" || { echo "FAIL: damaged inbox file not said: $(
 ls "$dir/data" | grep -q "notifications.json.damaged-" || { echo "FAIL: damaged schedule not kept"; failures=$((failures + 1)); }
 ls "$dir/data/inbox" | grep -q "gift.damaged-" || { echo "FAIL: damaged inbox file not kept"; failures=$((failures + 1)); }
 
-# SIGTERM ends a script that waits for its next line, at once.
-mkfifo "$dir/lines"
-start=$(date +%s)
-"$game" --headless --data-dir "$dir/data" --script - < "$dir/lines" > /dev/null 2>&1 &
+# SIGTERM ends a script that waits for its next line, through the game's own handler:
+# it says so, and the store is closed (a clean close leaves no write-ahead log).
+rm -rf "$dir/data"
+mkfifo "$dir/lines" "$dir/answers"
+"$game" --headless --data-dir "$dir/data" --script - < "$dir/lines" > "$dir/answers" 2> "$dir/err" &
 pid=$!
-exec 3> "$dir/lines"  # a writer that sends nothing: the script waits for its next line
-sleep 1
-kill -TERM "$pid"
-wait "$pid"; got=$?
-exec 3>&-
-if [ "$got" != 143 ] || [ $(( $(date +%s) - start )) -gt 5 ]; then
-  echo "FAIL SIGTERM during a script: exit $got"; failures=$((failures + 1))
+exec 3> "$dir/lines" 4< "$dir/answers"
+echo "dump screen" >&3
+# The answer comes from the script loop: the game is running and waits for a line.
+if read -r -t 60 -u 4 answer && [ -e "$dir/data/wrendle.db-wal" ]; then
+  kill -TERM "$pid"
+  # A game that does not end is stopped after a while, and fails.
+  for _ in $(seq 100); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+  kill -KILL "$pid" 2> /dev/null
+  wait "$pid"; got=$?
+  if [ "$got" = 143 ] && grep -q "ended by signal 15" "$dir/err" && [ ! -e "$dir/data/wrendle.db-wal" ]; then
+    echo "ok   SIGTERM during a script"; passes=$((passes + 1))
+  else
+    echo "FAIL SIGTERM during a script: exit $got, log left: $(ls "$dir/data"), stderr: $(cat "$dir/err")"
+    failures=$((failures + 1))
+  fi
 else
-  echo "ok   SIGTERM during a script"
-  passes=$((passes + 1))
+  echo "FAIL SIGTERM during a script: no answer from the running game, or no open store"
+  kill -KILL "$pid"; failures=$((failures + 1))
 fi
+exec 3>&- 4<&-
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
