@@ -102,20 +102,10 @@ void NetConnection::watchSilence() {
 
 void NetConnection::disconnect() {
     if (!open_) return;
-    // A close frame may not overtake a write under way; then the socket just closes.
-    if (writing_) {
-        socket_->tcp().close();
-        closed();
-        return;
-    }
-    auto self = shared_from_this();
-    socket_->close([self](beast::error_code) { self->socket_->tcp().close(); });
+    // At once, with no close handshake to wait for: the peer learns of it even when
+    // the loop is not polled again (a program going to the background).
+    socket_->tcp().close();
     closed();
-    // A peer that never answers the close frame is not waited for.
-    socket_->silence.expires_after(std::chrono::seconds(1));
-    socket_->silence.async_wait([self](beast::error_code ec) {
-        if (!ec) self->socket_->tcp().close();
-    });
 }
 
 void NetConnection::closed() {

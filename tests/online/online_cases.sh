@@ -89,7 +89,7 @@ ask() {
 expect() { [[ $reply == *"$1"* ]] || fail "expected $1 in $reply"; }
 
 # The card the player sees, with the client's state.
-card() { ask "$1" "dump tree onlineMessage"; }
+card() { ask "$1" "frames 1" "dump tree onlineMessage"; }
 
 looking() { echo "open OnlineLooking {\"player\": {\"skin\": $2, \"name\": \"$1\"}}"; }
 
@@ -156,7 +156,7 @@ stopped | silent)
   start Bob "$n_port"
   pair Ann Bob
   if [ "$case" = stopped ]; then kill -TERM "$n_pid"; else kill -STOP "$n_pid"; fi
-  for who in Ann Bob; do post "$who" "online-wait-status 6000 lost" "dump tree onlineMessage"; done
+  for who in Ann Bob; do post "$who" "online-wait-status 6000 lost" "frames 1" "dump tree onlineMessage"; done
   for who in Ann Bob; do
     collect "$who"
     expect '"status":"lost"'
@@ -171,10 +171,10 @@ opponentLeft)
   start Ann "$n_port"
   start Bob "$n_port"
   pair Ann Bob
-  post Ann "online-wait-status 5000 opponentLeft" "dump tree onlineMessage"
-  ask Bob "deactivate" "online-wait 5000 OnlineSelectCharacter"
-  expect '"status":"idle"'
+  post Ann "online-wait-status 5000 opponentLeft" "frames 1" "dump tree onlineMessage"
+  ask Bob "deactivate" "online-wait-status 2000 lost" "frames 1" "dump tree onlineMessage"
   expect '"gameRoom":false'
+  expect "Connection lost"
   collect Ann
   expect '"status":"opponentLeft"'
   expect "Your opponent left"

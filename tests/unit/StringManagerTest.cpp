@@ -43,6 +43,9 @@ const std::vector<std::string> kIds = {
     "ACH_MATCH_WON", "ACH_TOURNAMENT_FINISHED", "ACH_FLAPPY_10", "FIGHT", "FINAL_ROUND_1", "FINAL_ROUND_2",
     "READY", "REMATCH", "MENU", "HITS", "HIT_FIRST", "HIT_HIT", "STORE_BADGE", "GAME_OVER", "NEW_BEST",
     "PROMO_MORE", "PROMO_RATE", "ONLINE", "LOOKING_OPPONENT",
+    // The online client's failures.
+    "ONLINE_UNREACHABLE", "ONLINE_REFUSED", "ONLINE_FULL", "ONLINE_LOST", "ONLINE_OPPONENT_LEFT",
+    "ONLINE_IDLE_MATCH", "ONLINE_MAX_MATCH", "ONLINE_REQUEUED", "RETRY", "BACK",
 };
 
 // The compiled-in table as the tests read it, independently of StringManager.

@@ -10,10 +10,7 @@ void OnlineLevel::init() {
     Level::init();
     // The opponent is not left fighting a player who has gone to the background.
     if (Game::instance)
-        deactivated_ = Game::instance->deactivated.connect([this] {
-            Multiplayer::getInstance().leave();
-            goToScreen("OnlineSelectCharacter");
-        });
+        deactivated_ = Game::instance->deactivated.connect([] { Multiplayer::getInstance().abandon(); });
 }
 
 void OnlineLevel::update() {

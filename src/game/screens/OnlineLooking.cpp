@@ -40,10 +40,7 @@ void OnlineLooking::init() {
     client.onChangeDatosOpponent = [this] { onOpponent(); };
     // A game in the background is no one to be paired with.
     if (Game::instance)
-        deactivated_ = Game::instance->deactivated.connect([this] {
-            Multiplayer::getInstance().leave();
-            goToScreen("OnlineSelectCharacter");
-        });
+        deactivated_ = Game::instance->deactivated.connect([] { Multiplayer::getInstance().abandon(); });
     look();
     showStatus();
 }

@@ -12,7 +12,8 @@ namespace game {
 // opponent on the right once introduced, and the match one second later. When the
 // service cannot be reached or turns the player away, a card says so with Retry and
 // Back (to the character screen). The back key returns to the main menu. Leaving,
-// other than into the match, closes the client's connections.
+// other than into the match, closes the client's connections; so does going to the
+// background, shown on return as a lost connection.
 class OnlineLooking : public Screen {
 public:
     // Parameter object {"player": PLAYER}, PLAYER as for the match.

@@ -77,6 +77,12 @@ void Multiplayer::leave() {
     setStatus(Status::idle);
 }
 
+void Multiplayer::abandon() {
+    closeConnections();
+    notice_.clear();
+    if (status_ != Status::idle) setStatus(Status::lost);
+}
+
 void Multiplayer::setStatus(Status s) {
     if (s != status_) std::fprintf(stderr, "wrendle: online %s\n", statusName(s));
     status_ = s;

@@ -56,6 +56,9 @@ public:
     // Closes both connections and forgets the attempt: the player has left the online
     // screens, or the match screen is done with the room.
     void leave();
+    // Closes both connections as lost: the application went to the background, where
+    // nobody plays. The online screen shows it when the player comes back.
+    void abandon();
 
     Status status() const { return status_; }
     // The string id of a note on the status, or empty: beside a waiting status, that
