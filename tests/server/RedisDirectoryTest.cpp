@@ -136,8 +136,8 @@ TEST(RedisDirectoryTest, ANodeGoesOnAloneAndPublishesAgainWhenRedisReturns) {
     EXPECT_EQ(node->popWaiter(), "A 1 first");
     EXPECT_EQ(node->room("room1")->node, "A");
     node->setRoom("room2", {"A", {"s3", "s4"}});
-    node->sendNote("A", "2 room2");
-    EXPECT_EQ(node->takeNotes("A"), std::vector<std::string>{"2 room2"});
+    EXPECT_FALSE(node->sendNote("B", "found 2 room2"));
+    EXPECT_EQ(node->peekWaiter(), "A 2 second");
 
     ASSERT_TRUE(redis.start());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
