@@ -20,15 +20,17 @@
 #include "engine/NetLoop.h"
 #include "server/Server.h"
 
+#include "RedisProcess.h"
+
 namespace {
 
 using eng::NetClient;
 using eng::NetConnectionPtr;
 using eng::NetMessage;
 
-// Polls the client's network until the condition holds, for at most five seconds.
+// Polls the client's network until the condition holds, for at most ten seconds.
 bool pollUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done() && std::chrono::steady_clock::now() < end) {
         eng::NetLoop::poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -59,12 +61,16 @@ protected:
     }
     virtual void configure(server::ServerSettings&) {}
 
-    // What `look` says of the lobby, asked on the lobby's own thread.
+    // What `look` says of a node's lobby, asked on the lobby's own thread.
+    template <typename F>
+    static auto onLobby(server::Server& node, F look) {
+        std::promise<decltype(look())> answer;
+        boost::asio::post(node.io(), [&] { answer.set_value(look()); });
+        return answer.get_future().get();
+    }
     template <typename F>
     auto onNode(F look) {
-        std::promise<decltype(look())> answer;
-        boost::asio::post(node_->io(), [&] { answer.set_value(look()); });
-        return answer.get_future().get();
+        return onLobby(*node_, look);
     }
     bool fighting(const std::string& roomId) {
         bool fight = false;
@@ -74,6 +80,7 @@ protected:
         return fight;
     }
     void TearDown() override {
+        if (!node_) return;
         node_->stop();
         thread_.join();
         // Let the client see its sockets close before the next test.
@@ -234,6 +241,89 @@ TEST_F(AddressLimitTest, OneAddressHoldsAFewConnections) {
     Device fourth{"secret-4"};
     join(fourth, "GuestUser0.4", "matchMaking", fourth.lobby);
     EXPECT_TRUE(pollUntil([&] { return fourth.lobby != nullptr; })) << fourth.refused;
+}
+
+// Two nodes sharing a Redis server of the test's own, which goes away and comes back
+// under waiting clients.
+class RedisLoopbackTest : public LoopbackTest {
+protected:
+    void SetUp() override {
+        if (std::system("command -v redis-server > /dev/null 2>&1") != 0) GTEST_SKIP() << "redis-server is not installed";
+        ASSERT_TRUE(redis_.start());
+        LoopbackTest::SetUp();
+        server::ServerSettings s;
+        s.port = 0;
+        s.firstIntroMs = 100;
+        s.redis = redis_.address();
+        other_ = std::make_unique<server::Server>(s);
+        std::string error;
+        ASSERT_TRUE(other_->listen(error)) << error;
+        otherThread_ = std::thread([this] { other_->run(); });
+        here_ = address_;
+        there_ = "127.0.0.1:" + std::to_string(other_->port());
+    }
+    void configure(server::ServerSettings& s) override { s.redis = redis_.address(); }
+    void TearDown() override {
+        redis_.resume();
+        if (other_) {
+            other_->stop();
+            otherThread_.join();
+        }
+        LoopbackTest::TearDown();
+    }
+    void joinAt(const std::string& node, Device& d, const std::string& user, const std::string& room,
+                NetConnectionPtr& into) {
+        address_ = node;
+        join(d, user, room, into);
+    }
+    static std::size_t waiting(server::Server& node) {
+        return onLobby(node, [&] { return node.lobby().waiting(); });
+    }
+
+    servertest::RedisProcess redis_;
+    std::unique_ptr<server::Server> other_;
+    std::thread otherThread_;
+    std::string here_, there_;
+};
+
+// Redis stops; a client waits on each node, each node alone; Redis comes back (empty):
+// the two are paired with each other, with no newcomer, and play in one room.
+TEST_F(RedisLoopbackTest, WaitersOnTwoNodesArePairedOnceRedisReturns) {
+    Device a{"secret-a"}, b{"secret-b"};
+    redis_.stop();
+    joinAt(here_, a, "GuestUser0.1", "matchMaking", a.lobby);
+    joinAt(there_, b, "GuestUser0.2", "matchMaking", b.lobby);
+    ASSERT_TRUE(pollUntil([&] { return waiting(*node_) == 1 && waiting(*other_) == 1; }));
+    ASSERT_TRUE(redis_.start());
+    ASSERT_TRUE(pollUntil([&] { return a.has("gameFound") && b.has("gameFound"); }));
+    const std::string id = a.last("gameFound").getString(0);
+    EXPECT_EQ(b.last("gameFound").getString(0), id);
+    // One of them is sent on to the node of the room.
+    joinAt(here_, a, "Ann", id, a.room);
+    joinAt(there_, b, "Bob", id, b.room);
+    ASSERT_TRUE(pollUntil([&] { return a.room && b.room; })) << a.refused << " / " << b.refused;
+    a.room->send("MyData", {std::string("Ann"), 7});
+    b.room->send("MyData", {std::string("Bob"), 101});
+    ASSERT_TRUE(pollUntil([&] { return a.has("OpponentData") && b.has("OpponentData"); }));
+    EXPECT_NE(a.last("OpponentData").getBoolean(2), b.last("OpponentData").getBoolean(2));
+}
+
+// Redis is paused (SIGSTOP): the node's calls to it time out, and it pairs and serves
+// its own clients alone; it says so.
+TEST_F(RedisLoopbackTest, APausedRedisTimesOutAndTheNodeGoesOnAlone) {
+    testing::internal::CaptureStderr();
+    redis_.pause();
+    Device a{"secret-a"}, b{"secret-b"};
+    address_ = here_;
+    pair(a, b);
+    join(a, "Ann", a.roomId, a.room);
+    join(b, "Bob", b.roomId, b.room);
+    ASSERT_TRUE(pollUntil([&] { return a.room && b.room; })) << a.refused << " / " << b.refused;
+    a.room->send("MyData", {std::string("Ann"), 7});
+    b.room->send("MyData", {std::string("Bob"), 101});
+    ASSERT_TRUE(pollUntil([&] { return a.has("OpponentData") && b.has("OpponentData"); }));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("lost Redis"), std::string::npos) << said;
 }
 
 // A node speaking TLS with a certificate for 127.0.0.1 from a CA made for the test.
