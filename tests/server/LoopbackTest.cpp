@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -83,6 +84,7 @@ protected:
         if (!node_) return;
         node_->stop();
         thread_.join();
+        node_.reset();
         // Let the client see its sockets close before the next test.
         pollFor(100);
     }
@@ -127,6 +129,11 @@ protected:
         EXPECT_EQ(a.roomId.size(), 32u);
     }
 
+    // Devices live as long as the fixture: their handlers may still run while TearDown
+    // lets the client's sockets close.
+    Device& device(std::string secret) { return devices_.emplace_back(std::move(secret)); }
+    std::deque<Device> devices_;
+
     std::unique_ptr<server::Server> node_;
     std::thread thread_;
     std::string scheme_;
@@ -136,7 +143,9 @@ protected:
 // Two devices are paired, join their room, hear of each other and fight: a press of
 // the first player reaches both as the same update. Nobody else gets into the room.
 TEST_F(LoopbackTest, TwoDevicesPairAndFight) {
-    Device a{"secret-a"}, b{"secret-b"}, intruder{"secret-c"};
+    Device& a = device("secret-a");
+    Device& b = device("secret-b");
+    Device& intruder = device("secret-c");
     pair(a, b);
     join(a, "Ann", a.roomId, a.room);
     join(b, "Bob", b.roomId, b.room);
@@ -159,7 +168,7 @@ TEST_F(LoopbackTest, TwoDevicesPairAndFight) {
     EXPECT_EQ(intruder.room, nullptr);
     EXPECT_EQ(intruder.refused, "not admitted");
     // The first player's secret again, from a second connection: its seat is taken.
-    Device again{"secret-a"};
+    Device& again = device("secret-a");
     join(again, "Ann", a.roomId, again.room);
     ASSERT_TRUE(pollUntil([&] { return !again.refused.empty(); }));
     EXPECT_EQ(again.refused, "seat taken");
@@ -172,7 +181,9 @@ TEST_F(LoopbackTest, TwoDevicesPairAndFight) {
 // A waiter whose connection closes leaves the queue: the next two are paired with each
 // other, not with it.
 TEST_F(LoopbackTest, AWaiterWhoHangsUpIsNotPaired) {
-    Device ghost{"secret-g"}, b{"secret-b"}, c{"secret-c"};
+    Device& ghost = device("secret-g");
+    Device& b = device("secret-b");
+    Device& c = device("secret-c");
     join(ghost, "GuestUser0.1", "matchMaking", ghost.lobby);
     ASSERT_TRUE(pollUntil([&] { return ghost.lobby && onNode([&] { return node_->lobby().waiting(); }) == 1; }));
     ghost.lobby->disconnect();
@@ -182,7 +193,7 @@ TEST_F(LoopbackTest, AWaiterWhoHangsUpIsNotPaired) {
 }
 
 TEST_F(LoopbackTest, GarbageIsDroppedAndCounted) {
-    Device a{"secret-a"};
+    Device& a = device("secret-a");
     join(a, "GuestUser0.3", "matchMaking", a.lobby);
     ASSERT_TRUE(pollUntil([&] { return a.lobby != nullptr; }));
     a.lobby->send("Hello", {1, true, std::string("x")});
@@ -230,7 +241,7 @@ TEST_F(AddressLimitTest, OneAddressHoldsAFewConnections) {
     RawClient first, second;
     ASSERT_TRUE(first.open(node_->port()));
     ASSERT_TRUE(second.open(node_->port()));
-    Device third{"secret-3"};
+    Device& third = device("secret-3");
     join(third, "GuestUser0.3", "matchMaking", third.lobby);
     ASSERT_TRUE(pollUntil([&] { return !third.refused.empty(); }));
     EXPECT_EQ(third.lobby, nullptr);
@@ -238,7 +249,7 @@ TEST_F(AddressLimitTest, OneAddressHoldsAFewConnections) {
 
     first.ws.next_layer().close();
     ASSERT_TRUE(pollUntil([&] { return node_->connections() == 1; }));
-    Device fourth{"secret-4"};
+    Device& fourth = device("secret-4");
     join(fourth, "GuestUser0.4", "matchMaking", fourth.lobby);
     EXPECT_TRUE(pollUntil([&] { return fourth.lobby != nullptr; })) << fourth.refused;
 }
@@ -268,6 +279,7 @@ protected:
         if (other_) {
             other_->stop();
             otherThread_.join();
+            other_.reset();
         }
         LoopbackTest::TearDown();
     }
@@ -289,7 +301,8 @@ protected:
 // Redis stops; a client waits on each node, each node alone; Redis comes back (empty):
 // the two are paired with each other, with no newcomer, and play in one room.
 TEST_F(RedisLoopbackTest, WaitersOnTwoNodesArePairedOnceRedisReturns) {
-    Device a{"secret-a"}, b{"secret-b"};
+    Device& a = device("secret-a");
+    Device& b = device("secret-b");
     redis_.stop();
     joinAt(here_, a, "GuestUser0.1", "matchMaking", a.lobby);
     joinAt(there_, b, "GuestUser0.2", "matchMaking", b.lobby);
@@ -313,7 +326,8 @@ TEST_F(RedisLoopbackTest, WaitersOnTwoNodesArePairedOnceRedisReturns) {
 TEST_F(RedisLoopbackTest, APausedRedisTimesOutAndTheNodeGoesOnAlone) {
     testing::internal::CaptureStderr();
     redis_.pause();
-    Device a{"secret-a"}, b{"secret-b"};
+    Device& a = device("secret-a");
+    Device& b = device("secret-b");
     address_ = here_;
     pair(a, b);
     join(a, "Ann", a.roomId, a.room);
@@ -367,10 +381,11 @@ protected:
 // a certificate for another host, the handshake fails and the join reports it.
 TEST_F(TlsLoopbackTest, TheServersCertificateIsVerified) {
     NetClient::setTrustedCaFile(file("ca.pem"));
-    Device a{"secret-a"}, b{"secret-b"};
+    Device& a = device("secret-a");
+    Device& b = device("secret-b");
     pair(a, b);
     // And the client's own messages reach the node.
-    Device c{"secret-c"};
+    Device& c = device("secret-c");
     join(c, "GuestUser0.3", "matchMaking", c.lobby);
     ASSERT_TRUE(pollUntil([&] { return c.lobby != nullptr; }));
     c.lobby->send("Hello");
@@ -389,7 +404,7 @@ TEST_F(TlsLoopbackTest, TheServersCertificateIsVerified) {
     };
     for (const Case& c : refused) {
         NetClient::setTrustedCaFile(c.caFile);
-        Device d{"secret-d"};
+        Device& d = device("secret-d");
         address_ = c.address;
         join(d, "GuestUser0.4", "matchMaking", d.lobby);
         EXPECT_TRUE(pollUntil([&] { return !d.refused.empty(); })) << c.what;
