@@ -10,6 +10,7 @@
 
 #include <hiredis/hiredis.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +88,8 @@ private:
         const std::string dir = std::filesystem::temp_directory_path().string();
         pid_ = ::fork();
         if (pid_ == 0) {
+            // It goes with the test, even one that crashes.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             std::freopen("/dev/null", "w", stdout);
             ::execlp("redis-server", "redis-server", "--port", port.c_str(), "--bind", "127.0.0.1", "--save", "",
                      "--appendonly", "no", "--dir", dir.c_str(), static_cast<char*>(nullptr));
