@@ -44,30 +44,52 @@ Lobby::Admission Lobby::wait(Peer* peer, const std::string& secret) {
         }
     if (rooms_.size() >= config_.maxRooms) return Admission::Full;
     peer->send(eng::NetMessage("joined", {std::string(MATCHMAKING)}));
+    const std::string ticket = std::to_string(++tickets_);
+    waiting_[ticket] = {peer, secret};
+    pair(ticket);
+    return Admission::Admitted;
+}
+
+void Lobby::pair(const std::string& ticket) {
+    Waiter& me = waiting_.at(ticket);
     for (;;) {
         const auto next = directory_->popWaiter();
         if (!next) {
-            const std::string ticket = std::to_string(++tickets_);
-            waiting_[ticket] = {peer, secret};
-            directory_->pushWaiter(entryFor(ticket, secret));
-            return Admission::Admitted;
+            directory_->pushWaiter(entryFor(ticket, me.secret));
+            return;
         }
         Entry other;
-        // Stale entries: garbage, the same client, or a waiter of this node that left.
-        if (!parse(*next, other) || other.secret == secret) continue;
-        if (other.node == node_ && !waiting_.count(other.ticket)) continue;
-
-        const std::string id = token_();
-        const std::array<std::string, 2> secrets{other.secret, secret};
-        rooms_[id] = {host_.open(id, secrets), secrets};
-        directory_->setRoom(id, {node_, secrets});
-        if (other.node == node_) found(other.ticket, id);
-        else directory_->sendNote(other.node, other.ticket + " " + id);
-        peer->send(eng::NetMessage("gameFound", {id}));
-        // The matchmaking connection has done its work.
-        peer->close();
-        return Admission::Admitted;
+        // Stale entries: garbage, the same client, or a waiter of this node that has
+        // left, is being paired, or is this one.
+        if (!parse(*next, other) || other.secret == me.secret) continue;
+        if (other.node == node_) {
+            auto it = waiting_.find(other.ticket);
+            if (it == waiting_.end() || it->second.ask || other.ticket == ticket) continue;
+            // Both wait here: the one who waited first is the first player.
+            const std::string id = open({other.secret, me.secret});
+            found(other.ticket, id);
+            found(ticket, id);
+            return;
+        }
+        // Another node's waiter may have gone meanwhile (an entry can outlive its
+        // waiter while Redis is away): that node makes the room only if it still has it.
+        const unsigned long ask = ++asks_;
+        if (!directory_->sendNote(other.node, "ask " + other.ticket + " " + node_ + " " + std::to_string(ask) + " " +
+                                                  me.secret)) {
+            directory_->pushWaiter(entryFor(ticket, me.secret));
+            return;
+        }
+        me.ask = ask;
+        me.askedAt = ticks_;
+        return;
     }
+}
+
+std::string Lobby::open(const std::array<std::string, 2>& secrets) {
+    const std::string id = token_();
+    rooms_[id] = {host_.open(id, secrets), secrets};
+    directory_->setRoom(id, {node_, secrets});
+    return id;
 }
 
 void Lobby::found(const std::string& ticket, const std::string& roomId) {
@@ -76,6 +98,7 @@ void Lobby::found(const std::string& ticket, const std::string& roomId) {
     Peer* peer = it->second.peer;
     waiting_.erase(it);
     peer->send(eng::NetMessage("gameFound", {roomId}));
+    // The matchmaking connection has done its work.
     peer->close();
 }
 
@@ -117,12 +140,63 @@ void Lobby::closed(const std::string& roomId) {
     if (rooms_.erase(roomId)) directory_->dropRoom(roomId);
 }
 
-void Lobby::tick() {
-    for (const std::string& note : directory_->takeNotes(node_)) {
-        std::istringstream in(note);
-        std::string ticket, id;
-        if (in >> ticket >> id) found(ticket, id);
+std::string Lobby::asking(unsigned long ask) const {
+    for (const auto& [ticket, w] : waiting_)
+        if (w.ask == ask) return ticket;
+    return "";
+}
+
+void Lobby::note(const std::string& text) {
+    std::istringstream in(text);
+    std::string kind;
+    in >> kind;
+    if (kind == "ask") {
+        // Another node asks to pair its waiter with one of ours.
+        std::string ticket, from, ask, secret;
+        if (!(in >> ticket >> from >> ask >> secret)) return;
+        auto it = waiting_.find(ticket);
+        if (it == waiting_.end() || it->second.ask || it->second.secret == secret) {
+            directory_->sendNote(from, "retry " + ask);
+            return;
+        }
+        const std::string id = open({it->second.secret, secret});
+        found(ticket, id);
+        directory_->sendNote(from, "found " + ask + " " + id);
+    } else if (kind == "found" || kind == "retry") {
+        unsigned long ask = 0;
+        std::string id;
+        if (!(in >> ask) || ask == 0) return;
+        const std::string ticket = asking(ask);
+        // An answer to an ask given up on is too late: that room goes unused.
+        if (ticket.empty()) return;
+        if (kind == "found" && in >> id) return found(ticket, id);
+        waiting_.at(ticket).ask = 0;
+        pair(ticket);
     }
+}
+
+void Lobby::tick() {
+    ++ticks_;
+    for (const std::string& n : directory_->takeNotes(node_)) note(n);
+    // An ask unanswered (its node gone) is given up, and the waiter waits again.
+    for (auto& [ticket, w] : waiting_)
+        if (w.ask && ticks_ - w.askedAt >= ASK_TICKS) {
+            w.ask = 0;
+            pair(ticket);
+            break;
+        }
+    // Waiters on two nodes that could not see each other (Redis was away) are paired
+    // here, when no newcomer comes to do it: the oldest waiter of this node takes the
+    // head of the queue unless it is the head itself.
+    std::string oldest;
+    for (const auto& [ticket, w] : waiting_)
+        if (!w.ask && (oldest.empty() || std::stoul(ticket) < std::stoul(oldest))) oldest = ticket;
+    if (oldest.empty()) return;
+    const auto head = directory_->peekWaiter();
+    const std::string mine = entryFor(oldest, waiting_.at(oldest).secret);
+    if (!head || *head == mine) return;
+    directory_->removeWaiter(mine);
+    pair(oldest);
 }
 
 }  // namespace server

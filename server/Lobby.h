@@ -11,11 +11,14 @@
 namespace server {
 
 // The matchmaking of one node, and where its game rooms are. Waiting clients are paired
-// first come, first served through the directory the nodes share; the node where the
-// second of a pair waits makes the pair's room, names it by a fresh unguessable token,
-// binds it to the two clients' secrets and records where it lives. A client asking
-// another node for that room is sent on ("moved"). The rooms themselves run elsewhere
-// (RoomSet, one per thread): the lobby only says where.
+// first come, first served through the directory the nodes share. A newcomer takes the
+// oldest entry of the queue; when that waiter is on another node, that node is asked
+// (a note) and makes the room only if the waiter is still there, so an entry that
+// outlived its waiter never strands anybody. The node of the first waiter makes the
+// pair's room, names it by a fresh unguessable token, binds it to the two clients'
+// secrets and records where it lives. A client asking another node for that room is
+// sent on ("moved"). The rooms themselves run elsewhere (RoomSet, one per thread): the
+// lobby only says where.
 class Lobby {
 public:
     static constexpr const char* MATCHMAKING = "matchMaking";
@@ -63,7 +66,10 @@ public:
     int threadOf(const std::string& roomId) const;
     // A room has closed on its thread.
     void closed(const std::string& roomId);
-    // Pairs made by other nodes for clients waiting here.
+    // An unanswered ask is given up after this many ticks.
+    static constexpr unsigned long ASK_TICKS = 100;
+    // About 20 times a second: the notes of other nodes, asks given up, and waiters
+    // paired with the head of the queue when no newcomer pairs them.
     void tick();
 
     std::size_t waiting() const { return waiting_.size(); }
@@ -73,6 +79,8 @@ private:
     struct Waiter {
         Peer* peer;
         std::string secret;
+        unsigned long ask = 0;  // another node is asked to pair it
+        unsigned long askedAt = 0;
     };
     struct Room {
         int thread;
@@ -80,7 +88,14 @@ private:
     };
 
     std::string entryFor(const std::string& ticket, const std::string& secret) const;
+    // Pairs the waiter with the oldest live entry of the queue, asks that entry's node,
+    // or puts it in the queue.
+    void pair(const std::string& ticket);
+    // A room for the pair, first player first.
+    std::string open(const std::array<std::string, 2>& secrets);
     void found(const std::string& ticket, const std::string& roomId);
+    void note(const std::string& text);
+    std::string asking(unsigned long ask) const;
 
     Config config_;
     Directory* directory_;
@@ -88,7 +103,7 @@ private:
     std::function<std::string()> token_;
     Host& host_;
     std::map<std::string, Waiter> waiting_;  // by ticket
-    unsigned long tickets_ = 0;
+    unsigned long tickets_ = 0, asks_ = 0, ticks_ = 0;
     std::map<std::string, Room> rooms_;
 };
 

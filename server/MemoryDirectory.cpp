@@ -11,6 +11,11 @@ std::optional<std::string> MemoryDirectory::popWaiter() {
     return entry;
 }
 
+std::optional<std::string> MemoryDirectory::peekWaiter() {
+    if (queue_.empty()) return std::nullopt;
+    return queue_.front();
+}
+
 void MemoryDirectory::removeWaiter(const std::string& entry) { std::erase(queue_, entry); }
 
 std::optional<RoomEntry> MemoryDirectory::room(const std::string& roomId) {

@@ -120,6 +120,13 @@ std::optional<std::string> RedisDirectory::popWaiter() {
     return reply.text();
 }
 
+std::optional<std::string> RedisDirectory::peekWaiter() {
+    Reply reply(command("LINDEX %s 0", QUEUE));
+    if (!reply.r) return own_.peekWaiter();
+    if (reply.r->type != REDIS_REPLY_STRING) return std::nullopt;
+    return reply.text();
+}
+
 void RedisDirectory::pushWaiter(const std::string& entry) {
     own_.pushWaiter(entry);
     Reply reply(command("RPUSH %s %b", QUEUE, entry.data(), entry.size()));
@@ -152,15 +159,15 @@ void RedisDirectory::dropRoom(const std::string& roomId) {
     Reply reply(command("DEL %b", key.data(), key.size()));
 }
 
-void RedisDirectory::sendNote(const std::string& node, const std::string& note) {
+bool RedisDirectory::sendNote(const std::string& node, const std::string& note) {
     const std::string key = notesKey(node);
     Reply reply(command("RPUSH %b %b", key.data(), key.size(), note.data(), note.size()));
-    if (!reply.r) own_.sendNote(node, note);
+    return reply.r != nullptr;
 }
 
 std::vector<std::string> RedisDirectory::takeNotes(const std::string& node) {
     const std::string key = notesKey(node);
-    std::vector<std::string> out = own_.takeNotes(node);
+    std::vector<std::string> out;
     // Taken one at a time: a note pushed meanwhile is never lost.
     for (;;) {
         Reply reply(command("LPOP %b", key.data(), key.size()));

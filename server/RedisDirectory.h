@@ -25,12 +25,14 @@ public:
     static std::unique_ptr<RedisDirectory> connect(const std::string& address, std::string& error);
 
     std::optional<std::string> popWaiter() override;
+    std::optional<std::string> peekWaiter() override;
     void pushWaiter(const std::string& entry) override;
     void removeWaiter(const std::string& entry) override;
     void setRoom(const std::string& roomId, const RoomEntry& entry) override;
     std::optional<RoomEntry> room(const std::string& roomId) override;
     void dropRoom(const std::string& roomId) override;
-    void sendNote(const std::string& node, const std::string& note) override;
+    // False while Redis is away.
+    bool sendNote(const std::string& node, const std::string& note) override;
     std::vector<std::string> takeNotes(const std::string& node) override;
 
     // Whether Redis is reached at present.

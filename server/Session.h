@@ -35,7 +35,8 @@ class Session : public Peer, public std::enable_shared_from_this<Session<Socket>
 public:
     template <typename... Args>
     Session(Server& server, boost::asio::ip::address from, Args&&... args)
-        : server_(server), from_(std::move(from)), ws_(std::forward<Args>(args)...), deadline_(ws_.get_executor()),
+        : server_(server), from_(std::move(from)), ws_(std::forward<Args>(args)...), executor_(ws_.get_executor()),
+          deadline_(executor_),
           outbox_({server.settings().sendQueueMessages, server.settings().sendQueueBytes,
                    std::chrono::seconds(server.settings().writeSeconds)}),
           tokens_(server.settings().rateBurst), lastRefill_(std::chrono::steady_clock::now()) {}
@@ -84,7 +85,7 @@ public:
 private:
     template <typename F>
     void here(F f) {
-        boost::asio::dispatch(ws_.get_executor(), [self = this->shared_from_this(), f = std::move(f)]() mutable {
+        boost::asio::dispatch(executor_, [self = this->shared_from_this(), f = std::move(f)]() mutable {
             f(*self);
         });
     }
@@ -280,6 +281,8 @@ private:
     Server& server_;
     boost::asio::ip::address from_;
     Socket ws_;
+    // The session's thread, as other threads reach it.
+    const typename Socket::executor_type executor_;
     boost::beast::flat_buffer buffer_;
     boost::asio::steady_timer deadline_;
     Outbox outbox_;

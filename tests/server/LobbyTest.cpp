@@ -161,36 +161,83 @@ TEST_F(LobbyTest, SlicedTicksStepEveryRoomOncePerRound) {
     EXPECT_EQ(lobby.rooms(), 0u) << "a room missed its step";
 }
 
-// Two nodes share one directory: the second waiter's node makes the room, the first
-// hears of it on its next tick, and a join asked of the wrong node is sent on.
+// Two nodes share one directory: the second waiter's node asks the first's, which makes
+// the room and tells the second's; a join asked of the wrong node is sent on, but only
+// for the room's own clients.
 TEST_F(LobbyTest, NodesPairThroughTheirSharedDirectory) {
     Node there{directory, "node-b:2", made, counters};
     Lobby& other = there.lobby;
     FakePeer a, b;
     lobby.wait(&a, "sa");
     other.wait(&b, "sb");
-    ASSERT_EQ(b.ofType("gameFound").size(), 1u);
-    EXPECT_TRUE(a.ofType("gameFound").empty());
+    EXPECT_TRUE(a.ofType("gameFound").empty() && b.ofType("gameFound").empty());
     here.tick();
     ASSERT_EQ(a.ofType("gameFound").size(), 1u);
+    EXPECT_TRUE(b.ofType("gameFound").empty());
+    there.tick();
+    ASSERT_EQ(b.ofType("gameFound").size(), 1u);
     const std::string id = a.ofType("gameFound")[0].getString(0);
     EXPECT_EQ(b.ofType("gameFound")[0].getString(0), id);
-    EXPECT_EQ(other.rooms(), 1u);
-    EXPECT_EQ(lobby.rooms(), 0u);
-    EXPECT_EQ(there.rooms.size(), 1u);
+    EXPECT_EQ(lobby.rooms(), 1u);
+    EXPECT_EQ(other.rooms(), 0u);
+    EXPECT_EQ(directory.waiters().size(), 0u);
 
     FakePeer atA, atB;
     int seat = -1;
     std::string moved;
     // A stranger is not told where the room lives.
-    EXPECT_EQ(here.enter(id, "stranger", &atA, seat, moved), Admission::NotBound);
-    EXPECT_EQ(here.enter(id, "", &atA, seat, moved), Admission::NotBound);
+    EXPECT_EQ(there.enter(id, "stranger", &atB, seat, moved), Admission::NotBound);
+    EXPECT_EQ(there.enter(id, "", &atB, seat, moved), Admission::NotBound);
     EXPECT_EQ(moved, "");
-    EXPECT_EQ(here.enter(id, "sa", &atA, seat, moved), Admission::Moved);
-    EXPECT_EQ(moved, "node-b:2");
-    EXPECT_EQ(there.enter(id, "sa", &atB, seat, moved), Admission::Admitted);
-    EXPECT_EQ(seat, 0);  // the first to wait is the first player
-    EXPECT_EQ(here.enter("nowhere", "sa", &atA, seat, moved), Admission::UnknownRoom);
+    EXPECT_EQ(there.enter(id, "sb", &atB, seat, moved), Admission::Moved);
+    EXPECT_EQ(moved, "node-a:1");
+    EXPECT_EQ(here.enter(id, "sb", &atA, seat, moved), Admission::Admitted);
+    EXPECT_EQ(seat, 1);  // the first to wait is the first player
+    EXPECT_EQ(there.enter("nowhere", "sb", &atB, seat, moved), Admission::UnknownRoom);
+}
+
+// An entry can outlive its waiter (left while Redis was away): the node asked finds
+// nobody, and the newcomer waits on, to be paired with the next one, never handed a
+// room nobody else comes to. An ask nobody answers (its node gone) is given up.
+TEST_F(LobbyTest, AStaleEntryStrandsNobody) {
+    Node there{directory, "node-b:2", made, counters};
+    FakePeer b, c;
+    directory.pushWaiter("node-a:1 7 gone");   // this node has no waiter 7
+    directory.pushWaiter("node-c:3 1 silent");  // nor is there a node-c
+    there.lobby.wait(&b, "sb");
+    here.tick();  // "retry"
+    there.tick();  // asks node-c
+    EXPECT_TRUE(b.ofType("gameFound").empty());
+    for (unsigned long t = 0; t < Lobby::ASK_TICKS; ++t) there.tick();
+    EXPECT_TRUE(b.ofType("gameFound").empty());
+    EXPECT_EQ(directory.waiters().size(), 1u) << "b waits in the queue again";
+    lobby.wait(&c, "sc");  // asks b's node, which makes the room and answers
+    there.tick();
+    here.tick();
+    ASSERT_EQ(b.ofType("gameFound").size(), 1u);
+    ASSERT_EQ(c.ofType("gameFound").size(), 1u);
+    EXPECT_EQ(b.ofType("gameFound")[0].getString(0), c.ofType("gameFound")[0].getString(0));
+    EXPECT_EQ(lobby.rooms() + there.lobby.rooms(), 1u);
+}
+
+// Waiters on two nodes that did not see each other (each had put itself in the queue
+// alone) are paired by the nodes' ticks, with no newcomer.
+TEST_F(LobbyTest, QueuedWaitersOnTwoNodesArePairedWithoutANewcomer) {
+    Node there{directory, "node-b:2", made, counters};
+    FakePeer a, b;
+    lobby.wait(&a, "sa");
+    directory.removeWaiter("node-a:1 1 sa");
+    there.lobby.wait(&b, "sb");
+    directory.pushWaiter("node-a:1 1 sa");  // a's entry behind b's, as after an outage
+    ASSERT_EQ(directory.waiters().size(), 2u);
+    for (int i = 0; i < 3; ++i) {
+        here.tick();
+        there.tick();
+    }
+    ASSERT_EQ(a.ofType("gameFound").size(), 1u);
+    ASSERT_EQ(b.ofType("gameFound").size(), 1u);
+    EXPECT_EQ(a.ofType("gameFound")[0].getString(0), b.ofType("gameFound")[0].getString(0));
+    EXPECT_TRUE(directory.waiters().empty());
 }
 
 TEST_F(LobbyTest, SecretsAreShortPlainTokens) {

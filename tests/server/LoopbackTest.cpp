@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,15 +21,17 @@
 #include "engine/NetLoop.h"
 #include "server/Server.h"
 
+#include "RedisProcess.h"
+
 namespace {
 
 using eng::NetClient;
 using eng::NetConnectionPtr;
 using eng::NetMessage;
 
-// Polls the client's network until the condition holds, for at most five seconds.
+// Polls the client's network until the condition holds, for at most ten seconds.
 bool pollUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done() && std::chrono::steady_clock::now() < end) {
         eng::NetLoop::poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -59,12 +62,16 @@ protected:
     }
     virtual void configure(server::ServerSettings&) {}
 
-    // What `look` says of the lobby, asked on the lobby's own thread.
+    // What `look` says of a node's lobby, asked on the lobby's own thread.
+    template <typename F>
+    static auto onLobby(server::Server& node, F look) {
+        std::promise<decltype(look())> answer;
+        boost::asio::post(node.io(), [&] { answer.set_value(look()); });
+        return answer.get_future().get();
+    }
     template <typename F>
     auto onNode(F look) {
-        std::promise<decltype(look())> answer;
-        boost::asio::post(node_->io(), [&] { answer.set_value(look()); });
-        return answer.get_future().get();
+        return onLobby(*node_, look);
     }
     bool fighting(const std::string& roomId) {
         bool fight = false;
@@ -74,8 +81,10 @@ protected:
         return fight;
     }
     void TearDown() override {
+        if (!node_) return;
         node_->stop();
         thread_.join();
+        node_.reset();
         // Let the client see its sockets close before the next test.
         pollFor(100);
     }
@@ -120,6 +129,11 @@ protected:
         EXPECT_EQ(a.roomId.size(), 32u);
     }
 
+    // Devices live as long as the fixture: their handlers may still run while TearDown
+    // lets the client's sockets close.
+    Device& device(std::string secret) { return devices_.emplace_back(std::move(secret)); }
+    std::deque<Device> devices_;
+
     std::unique_ptr<server::Server> node_;
     std::thread thread_;
     std::string scheme_;
@@ -129,7 +143,9 @@ protected:
 // Two devices are paired, join their room, hear of each other and fight: a press of
 // the first player reaches both as the same update. Nobody else gets into the room.
 TEST_F(LoopbackTest, TwoDevicesPairAndFight) {
-    Device a{"secret-a"}, b{"secret-b"}, intruder{"secret-c"};
+    Device& a = device("secret-a");
+    Device& b = device("secret-b");
+    Device& intruder = device("secret-c");
     pair(a, b);
     join(a, "Ann", a.roomId, a.room);
     join(b, "Bob", b.roomId, b.room);
@@ -152,7 +168,7 @@ TEST_F(LoopbackTest, TwoDevicesPairAndFight) {
     EXPECT_EQ(intruder.room, nullptr);
     EXPECT_EQ(intruder.refused, "not admitted");
     // The first player's secret again, from a second connection: its seat is taken.
-    Device again{"secret-a"};
+    Device& again = device("secret-a");
     join(again, "Ann", a.roomId, again.room);
     ASSERT_TRUE(pollUntil([&] { return !again.refused.empty(); }));
     EXPECT_EQ(again.refused, "seat taken");
@@ -165,7 +181,9 @@ TEST_F(LoopbackTest, TwoDevicesPairAndFight) {
 // A waiter whose connection closes leaves the queue: the next two are paired with each
 // other, not with it.
 TEST_F(LoopbackTest, AWaiterWhoHangsUpIsNotPaired) {
-    Device ghost{"secret-g"}, b{"secret-b"}, c{"secret-c"};
+    Device& ghost = device("secret-g");
+    Device& b = device("secret-b");
+    Device& c = device("secret-c");
     join(ghost, "GuestUser0.1", "matchMaking", ghost.lobby);
     ASSERT_TRUE(pollUntil([&] { return ghost.lobby && onNode([&] { return node_->lobby().waiting(); }) == 1; }));
     ghost.lobby->disconnect();
@@ -175,7 +193,7 @@ TEST_F(LoopbackTest, AWaiterWhoHangsUpIsNotPaired) {
 }
 
 TEST_F(LoopbackTest, GarbageIsDroppedAndCounted) {
-    Device a{"secret-a"};
+    Device& a = device("secret-a");
     join(a, "GuestUser0.3", "matchMaking", a.lobby);
     ASSERT_TRUE(pollUntil([&] { return a.lobby != nullptr; }));
     a.lobby->send("Hello", {1, true, std::string("x")});
@@ -223,7 +241,7 @@ TEST_F(AddressLimitTest, OneAddressHoldsAFewConnections) {
     RawClient first, second;
     ASSERT_TRUE(first.open(node_->port()));
     ASSERT_TRUE(second.open(node_->port()));
-    Device third{"secret-3"};
+    Device& third = device("secret-3");
     join(third, "GuestUser0.3", "matchMaking", third.lobby);
     ASSERT_TRUE(pollUntil([&] { return !third.refused.empty(); }));
     EXPECT_EQ(third.lobby, nullptr);
@@ -231,9 +249,95 @@ TEST_F(AddressLimitTest, OneAddressHoldsAFewConnections) {
 
     first.ws.next_layer().close();
     ASSERT_TRUE(pollUntil([&] { return node_->connections() == 1; }));
-    Device fourth{"secret-4"};
+    Device& fourth = device("secret-4");
     join(fourth, "GuestUser0.4", "matchMaking", fourth.lobby);
     EXPECT_TRUE(pollUntil([&] { return fourth.lobby != nullptr; })) << fourth.refused;
+}
+
+// Two nodes sharing a Redis server of the test's own, which goes away and comes back
+// under waiting clients.
+class RedisLoopbackTest : public LoopbackTest {
+protected:
+    void SetUp() override {
+        if (std::system("command -v redis-server > /dev/null 2>&1") != 0) GTEST_SKIP() << "redis-server is not installed";
+        ASSERT_TRUE(redis_.start());
+        LoopbackTest::SetUp();
+        server::ServerSettings s;
+        s.port = 0;
+        s.firstIntroMs = 100;
+        s.redis = redis_.address();
+        other_ = std::make_unique<server::Server>(s);
+        std::string error;
+        ASSERT_TRUE(other_->listen(error)) << error;
+        otherThread_ = std::thread([this] { other_->run(); });
+        here_ = address_;
+        there_ = "127.0.0.1:" + std::to_string(other_->port());
+    }
+    void configure(server::ServerSettings& s) override { s.redis = redis_.address(); }
+    void TearDown() override {
+        redis_.resume();
+        if (other_) {
+            other_->stop();
+            otherThread_.join();
+            other_.reset();
+        }
+        LoopbackTest::TearDown();
+    }
+    void joinAt(const std::string& node, Device& d, const std::string& user, const std::string& room,
+                NetConnectionPtr& into) {
+        address_ = node;
+        join(d, user, room, into);
+    }
+    static std::size_t waiting(server::Server& node) {
+        return onLobby(node, [&] { return node.lobby().waiting(); });
+    }
+
+    servertest::RedisProcess redis_;
+    std::unique_ptr<server::Server> other_;
+    std::thread otherThread_;
+    std::string here_, there_;
+};
+
+// Redis stops; a client waits on each node, each node alone; Redis comes back (empty):
+// the two are paired with each other, with no newcomer, and play in one room.
+TEST_F(RedisLoopbackTest, WaitersOnTwoNodesArePairedOnceRedisReturns) {
+    Device& a = device("secret-a");
+    Device& b = device("secret-b");
+    redis_.stop();
+    joinAt(here_, a, "GuestUser0.1", "matchMaking", a.lobby);
+    joinAt(there_, b, "GuestUser0.2", "matchMaking", b.lobby);
+    ASSERT_TRUE(pollUntil([&] { return waiting(*node_) == 1 && waiting(*other_) == 1; }));
+    ASSERT_TRUE(redis_.start());
+    ASSERT_TRUE(pollUntil([&] { return a.has("gameFound") && b.has("gameFound"); }));
+    const std::string id = a.last("gameFound").getString(0);
+    EXPECT_EQ(b.last("gameFound").getString(0), id);
+    // One of them is sent on to the node of the room.
+    joinAt(here_, a, "Ann", id, a.room);
+    joinAt(there_, b, "Bob", id, b.room);
+    ASSERT_TRUE(pollUntil([&] { return a.room && b.room; })) << a.refused << " / " << b.refused;
+    a.room->send("MyData", {std::string("Ann"), 7});
+    b.room->send("MyData", {std::string("Bob"), 101});
+    ASSERT_TRUE(pollUntil([&] { return a.has("OpponentData") && b.has("OpponentData"); }));
+    EXPECT_NE(a.last("OpponentData").getBoolean(2), b.last("OpponentData").getBoolean(2));
+}
+
+// Redis is paused (SIGSTOP): the node's calls to it time out, and it pairs and serves
+// its own clients alone; it says so.
+TEST_F(RedisLoopbackTest, APausedRedisTimesOutAndTheNodeGoesOnAlone) {
+    testing::internal::CaptureStderr();
+    redis_.pause();
+    Device& a = device("secret-a");
+    Device& b = device("secret-b");
+    address_ = here_;
+    pair(a, b);
+    join(a, "Ann", a.roomId, a.room);
+    join(b, "Bob", b.roomId, b.room);
+    ASSERT_TRUE(pollUntil([&] { return a.room && b.room; })) << a.refused << " / " << b.refused;
+    a.room->send("MyData", {std::string("Ann"), 7});
+    b.room->send("MyData", {std::string("Bob"), 101});
+    ASSERT_TRUE(pollUntil([&] { return a.has("OpponentData") && b.has("OpponentData"); }));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("lost Redis"), std::string::npos) << said;
 }
 
 // A node speaking TLS with a certificate for 127.0.0.1 from a CA made for the test.
@@ -277,10 +381,11 @@ protected:
 // a certificate for another host, the handshake fails and the join reports it.
 TEST_F(TlsLoopbackTest, TheServersCertificateIsVerified) {
     NetClient::setTrustedCaFile(file("ca.pem"));
-    Device a{"secret-a"}, b{"secret-b"};
+    Device& a = device("secret-a");
+    Device& b = device("secret-b");
     pair(a, b);
     // And the client's own messages reach the node.
-    Device c{"secret-c"};
+    Device& c = device("secret-c");
     join(c, "GuestUser0.3", "matchMaking", c.lobby);
     ASSERT_TRUE(pollUntil([&] { return c.lobby != nullptr; }));
     c.lobby->send("Hello");
@@ -299,7 +404,7 @@ TEST_F(TlsLoopbackTest, TheServersCertificateIsVerified) {
     };
     for (const Case& c : refused) {
         NetClient::setTrustedCaFile(c.caFile);
-        Device d{"secret-d"};
+        Device& d = device("secret-d");
         address_ = c.address;
         join(d, "GuestUser0.4", "matchMaking", d.lobby);
         EXPECT_TRUE(pollUntil([&] { return !d.refused.empty(); })) << c.what;

@@ -26,7 +26,8 @@ TEST(ServerSettingsTest, FileValuesAndErrors) {
     const auto dir = std::filesystem::temp_directory_path() / ("wrendle-server-settings-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string good = dir / "good.json", bad = dir / "bad.json";
-    std::ofstream(good) << R"({"port": 9000, "maxRooms": 3, "redis": "127.0.0.1:6379", "rateLimit": 5.5})";
+    std::ofstream(good) << R"({"port": 9000, "maxRooms": 3, "redis": "127.0.0.1:6379", "rateLimit": 5.5, "threads": 3,
+                         "matchIdleSeconds": 5, "maxConnectionsPerAddress": 2, "sendQueueBytes": 4096})";
     std::ofstream(bad) << R"({"port": "nine"})";
     server::ServerSettings s;
     std::string error;
@@ -35,6 +36,11 @@ TEST(ServerSettingsTest, FileValuesAndErrors) {
     EXPECT_EQ(s.maxRooms, 3u);
     EXPECT_EQ(s.redis, "127.0.0.1:6379");
     EXPECT_EQ(s.rateLimit, 5.5);
+    EXPECT_EQ(s.threads, 3);
+    EXPECT_EQ(s.matchIdleSeconds, 5);
+    EXPECT_EQ(s.maxConnectionsPerAddress, 2u);
+    EXPECT_EQ(s.sendQueueBytes, 4096u);
+    EXPECT_EQ(s.maxMatchSeconds, 600);  // untouched
     EXPECT_EQ(s.maxConnections, 5000u);  // untouched
     EXPECT_FALSE(s.loadFile(bad, error));
     EXPECT_FALSE(s.loadFile(dir / "missing.json", error));
