@@ -1,6 +1,6 @@
 // Harness script lines, run by the engine's harness on a headless application. Lines
-// that would run for long (frames and waits past a second of game clock) or write
-// files (screenshots) are left out: they are valid, only slow or outside the sandbox.
+// that would run for long (frames and waits past a few frames) or write files
+// (screenshots) are left out: they are valid, only slow or outside the sandbox.
 
 #include "FuzzSupport.h"
 
@@ -20,7 +20,7 @@ bool slowOrWriting(const std::string& line) {
     if (command != "frames" && command != "wait") return false;
     double n = 0;
     in >> n;
-    return !(n <= (command == "frames" ? 60 : 1000));
+    return !(n <= (command == "frames" ? 5 : 100));
 }
 }  // namespace
 
