@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         eng::Value v;
         if (type == 3) {
             if (at >= size) break;
-            size_t n = std::min<size_t>(data[at++], size - at);
+            const size_t length = data[at++];
+            const size_t n = std::min(length, size - at);
             v = std::string(reinterpret_cast<const char*>(data + at), n);
             at += n;
         } else {
