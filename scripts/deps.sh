@@ -9,6 +9,7 @@ WRENDLE_PACKAGES=(
   libhiredis-dev redis-server openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comic-neue fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 
 wrendle_log() { printf 'wrendle: %s\n' "$*" >&2; }

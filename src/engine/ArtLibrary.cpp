@@ -282,6 +282,9 @@ bool ArtLibrary::loadText(const std::string& text, const std::string& source, st
     } catch (const json::parse_error& e) {
         error = source + ": " + linePosition(text, e.byte > 0 ? e.byte - 1 : 0) + ": malformed JSON (" + e.what() + ")";
         return false;
+    } catch (const json::exception& e) {
+        error = source + ": malformed JSON (" + e.what() + ")";
+        return false;
     }
     try {
         if (!doc.is_object() || !doc.contains("symbols") || !doc["symbols"].is_array())

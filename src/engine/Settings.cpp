@@ -47,6 +47,10 @@ bool readDocument(const std::string& path, nlohmann::json& out, std::string& err
         error = path + ": " + position(content, at) + ": " +
                 (colon == std::string::npos ? what : what.substr(colon + 2));
         return false;
+    } catch (const nlohmann::json::exception& e) {
+        // A number past what a double holds: well formed, but no value to give.
+        error = path + ": " + e.what();
+        return false;
     }
     if (!out.is_object()) {
         error = path + ": line 1, column 1: the document must be a JSON object";

@@ -2,7 +2,9 @@
 
 #include <linux/capability.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <cstdint>
@@ -305,6 +307,89 @@ TEST_F(KeyValueStoreTest, UnusableFolderFallsBackToMemory) {
     store.set("language", std::string("ES"));
     EXPECT_EQ(store.get("rings"), Value(std::int64_t{3500}));
     EXPECT_EQ(store.all().size(), 2u);
+}
+
+// A full disk: writes past the size limit fail with EFBIG (SIGXFSZ ignored).
+class FullDisk {
+public:
+    FullDisk() {
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit full = saved_;
+        full.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk() { room(); }
+    void room() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+// Standard error into a pipe: a capture file would be bound by the size limit too.
+class StderrPipe {
+public:
+    StderrPipe() {
+        if (pipe(fds_) != 0) return;
+        saved_ = dup(2);
+        dup2(fds_[1], 2);
+    }
+    std::string text() {
+        if (saved_ < 0) return "";
+        dup2(saved_, 2);
+        close(saved_);
+        close(fds_[1]);
+        saved_ = -1;
+        std::string out;
+        char buf[4096];
+        for (ssize_t n; (n = read(fds_[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+        close(fds_[0]);
+        return out;
+    }
+    ~StderrPipe() { text(); }
+
+private:
+    int fds_[2] = {-1, -1};
+    int saved_ = -1;
+};
+
+TEST_F(KeyValueStoreTest, WritesOnAFullDiskAreKeptInMemoryAndSavedWhenThereIsRoom) {
+    std::string err;
+    {
+        KeyValueStore store(dir_, "wrendle");
+        store.set("rings", std::int64_t{4200});
+        store.set("skins", std::string("[0,1]"));
+        StderrPipe said;
+        {
+            FullDisk disk;
+            {
+                KeyValueStore::Batch purchase(store);
+                store.set("rings", std::int64_t{3200});
+                store.set("skins", std::string("[0,1,37]"));
+            }
+            store.set("wins", std::int64_t{1});
+            store.set("skins", Value{});
+            EXPECT_EQ(store.get("rings"), Value(std::int64_t{3200}));
+            EXPECT_FALSE(store.has("skins"));
+            EXPECT_EQ(store.all().size(), 2u);
+            disk.room();
+            store.set("losses", std::int64_t{2});
+        }
+        err = said.text();
+    }
+    EXPECT_EQ(err.find("cannot save progress"), err.rfind("cannot save progress")) << "said once: " << err;
+    EXPECT_NE(err.find("cannot save progress"), std::string::npos) << err;
+    EXPECT_NE(err.find("saved to " + (fs::path(dir_) / "wrendle.db").string() + " again"), std::string::npos) << err;
+
+    KeyValueStore reopened(dir_, "wrendle");
+    EXPECT_EQ(reopened.get("rings"), Value(std::int64_t{3200}));
+    EXPECT_EQ(reopened.get("wins"), Value(std::int64_t{1}));
+    EXPECT_EQ(reopened.get("losses"), Value(std::int64_t{2}));
+    EXPECT_FALSE(reopened.has("skins"));
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ TEST_F(SettingsTest, FaultyFileIsNamedWithLineAndColumn) {
         {"not an object", "[1, 2]", "", "defaults.json", "line 1, column 1"},
         {"missing defaults", "", "", "defaults.json", ""},
         {"missing user file", good, "", "nowhere.json", ""},
+        {"number past a double", good, "{\"a\": 94766e666}", "user.json", ""},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -175,6 +175,9 @@ bool registerLoops(const std::string& path, std::string& error) {
     } catch (const nlohmann::json::parse_error& e) {
         error = path + ": malformed JSON at byte " + std::to_string(e.byte) + " (" + e.what() + ")";
         return false;
+    } catch (const nlohmann::json::exception& e) {
+        error = path + ": malformed JSON (" + e.what() + ")";
+        return false;
     }
     for (auto& [cls, segments] : doc.items()) {
         for (auto& [label, seg] : segments.items()) {

@@ -48,16 +48,21 @@ std::string StringManager::tableSource(const std::string& code) {
 void StringManager::select(const std::string& code) {
     selected_ = code;
     entries_.clear();
-    const std::string source = tableSource(code);
+    std::string error;
+    if (!parseTable(tableSource(code), entries_, error))
+        std::fprintf(stderr, "strings: table %s is not readable XML (%s)\n", code.c_str(), error.c_str());
+}
+
+bool StringManager::parseTable(const std::string& source, Entries& entries, std::string& error) {
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(source.data(), source.size());
     if (!parsed) {
-        std::fprintf(stderr, "strings: table %s is not readable XML (%s at byte %td)\n", code.c_str(),
-                     parsed.description(), parsed.offset);
-        return;
+        error = std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
+        return false;
     }
     for (pugi::xml_node str : doc.child("data").children("STR"))
-        entries_.emplace_back(str.attribute("id").value(), str.text().get());
+        entries.emplace_back(str.attribute("id").value(), str.text().get());
+    return true;
 }
 
 std::string StringManager::getString(const std::string& id) {

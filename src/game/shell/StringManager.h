@@ -28,6 +28,10 @@ public:
 
     // The table's XML text for a language code (upper case), or "" for none.
     static std::string tableSource(const std::string& code);
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    // A table's (id, text) entries from its XML text; false, with the reason, when the
+    // text is not readable XML.
+    static bool parseTable(const std::string& source, Entries& entries, std::string& error);
     // Fills a share text's "[STORE_LINK]" and "[HASHTAGS]" from the settings
     // "storeLink" and "shareHashtags".
     static std::string withStoreLink(const std::string& text);
@@ -36,7 +40,7 @@ public:
 private:
     void select(const std::string& code);
     std::string selected_;
-    std::vector<std::pair<std::string, std::string>> entries_;
+    Entries entries_;
 };
 
 }  // namespace game

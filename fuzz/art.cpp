@@ -1,0 +1,12 @@
+// The art library's JSON documents.
+
+#include "FuzzSupport.h"
+
+#include "engine/ArtLibrary.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    eng::ArtLibrary library;
+    std::string error;
+    if (!library.loadText(fuzz::text(data, size), "fuzz.json", error) && error.empty()) std::abort();
+    return 0;
+}
