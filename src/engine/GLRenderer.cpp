@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +33,12 @@ constexpr std::uint64_t kKeepUnused = 120;
 constexpr int kIdleBudgetMB = 16;
 // Threads that make rasters while the display thread composites.
 constexpr int kRasterThreads = 2;
+// Large art with no raster at all when it must show is drawn at first from a coarse one
+// of about this many pixels, made at once, until its own is made.
+constexpr double kCoarsePixels = 256.0 * 256.0;
+// Pixels of finished rasters uploaded per frame, at least one raster: the rest wait for
+// the next frames, or until drawn with nothing else to show.
+constexpr size_t kUploadPixels = size_t{1} << 20;
 // Freeing this much at once is worth handing the memory back to the system.
 constexpr size_t kTrimAfter = size_t{8} << 20;
 constexpr int kOwnPagesFrom = 1 << 20;
@@ -354,14 +361,38 @@ private:
 
     void beginFrame() {
         ++frame_;
-        // What the workers have made since the last frame, uploaded before anything is drawn.
-        for (auto& ready : rasters_.collect()) arrived(ready.key, std::move(ready.raster));
+        // What the workers have made, uploaded before anything is drawn, a few at a time.
+        for (auto& ready : rasters_.collect()) {
+            if (!toUpload_.count(ready.key)) uploadOrder_.push_back(ready.key);
+            toUpload_[ready.key] = std::move(ready.raster);
+        }
+        // A picture of the frame takes them all.
+        size_t pixels = 0;
+        while (!uploadOrder_.empty() && (sync_ || pixels < kUploadPixels)) {
+            const void* key = uploadOrder_.front();
+            uploadOrder_.pop_front();
+            auto it = toUpload_.find(key);
+            if (it == toUpload_.end()) continue;  // uploaded when first drawn, or dropped
+            pixels += std::max<size_t>(1, it->second.pixels.size());
+            Raster r = std::move(it->second);
+            toUpload_.erase(it);
+            arrived(key, std::move(r));
+        }
         if (frame_ % kSweepEvery == 0) sweep();
     }
 
     void arrived(const void* key, Raster r) {
         auto it = cache_.find(key);
         if (it != cache_.end()) upload(it->second, std::move(r));
+    }
+
+    // An entry with nothing to draw takes its finished raster at once.
+    void uploadNow(const void* key, CachedRaster& e) {
+        auto it = toUpload_.find(key);
+        if (it == toUpload_.end()) return;
+        Raster r = std::move(it->second);
+        toUpload_.erase(it);
+        upload(e, std::move(r));
     }
 
     void drawStage(Stage& stage) {
@@ -421,6 +452,7 @@ private:
 
     Piece piece(const void* key, CachedRaster& e, RasterCache::Use use) {
         if (use == RasterCache::Use::Missing || (sync_ && use == RasterCache::Use::StandIn)) return {key, nullptr, true};
+        if (!e.ready) uploadNow(key, e);
         return {key, e.ready && !e.hull.empty() ? &e : nullptr, false};
     }
 
@@ -458,7 +490,7 @@ private:
         double s = std::min(rasterScaleFor(drawn, t.localBounds()), std::max(drawn, 1.0)) * shrinkFor(t.localBounds(), drawn);
         auto use = rasters_.ask(&t, t.contentVersion(), drawn, [&] {
             return [job = textFieldRasterJob(t, s)] { return outlined(job()); };
-        });
+        }, sync_);
         return piece(&t, e, use);
     }
 
@@ -608,12 +640,25 @@ private:
         for (const Waiting& w : waiting_) {
             Item& item = items_[w.item];
             if (item.hidden) continue;
-            Raster r;
-            if (rasters_.await(w.key, r)) arrived(w.key, std::move(r));
             auto it = cache_.find(w.key);
+            if (it == cache_.end()) {
+                item.hidden = true;
+                continue;
+            }
+            CachedRaster& e = it->second;
+            // Made once per frame, however many sprites draw it.
+            if (!e.ready || sync_) {
+                Raster r;
+                if (!sync_ && e.shape && coarse(*e.shape, w.m.maxScale(), r)) {
+                    rasters_.standIn(w.key, r);
+                    upload(e, std::move(r));
+                } else if (rasters_.await(w.key, r)) {
+                    toUpload_.erase(w.key);
+                    upload(e, std::move(r));
+                }
+            }
             Item drawn;
-            if (it == cache_.end() || !it->second.ready || it->second.hull.empty() ||
-                !listSprite(it->second, w.m, w.ct, w.alpha, drawn)) {
+            if (!e.ready || e.hull.empty() || !listSprite(e, w.m, w.ct, w.alpha, drawn)) {
                 item.hidden = true;
                 continue;
             }
@@ -621,6 +666,15 @@ private:
             item.passEnd = drawn.passEnd;
         }
         waiting_.clear();
+    }
+
+    // A coarse raster of large art drawn at `drawn`; false for art small enough to wait for.
+    bool coarse(const ShapeData& data, double drawn, Raster& out) const {
+        double target = shapeScaleFor(data, drawn);
+        double pixels = data.bounds.w * data.bounds.h * target * target;
+        if (!(pixels > 4 * kCoarsePixels)) return false;
+        out = outlined(rasterShape(data, target * std::sqrt(kCoarsePixels / pixels)));
+        return true;
     }
 
     // Lists the passes of one sprite into `item`; false when nothing of it is drawn.
@@ -843,6 +897,7 @@ private:
     void drop(std::unordered_map<const void*, CachedRaster>::iterator& it) {
         destroyTextures(it->second);
         rasters_.forget(it->first);
+        toUpload_.erase(it->first);
         it = cache_.erase(it);
     }
 
@@ -913,6 +968,9 @@ private:
         double alpha;
     };
     std::vector<Waiting> waiting_;
+    // Finished rasters not uploaded yet, oldest first.
+    std::unordered_map<const void*, Raster> toUpload_;
+    std::deque<const void*> uploadOrder_;
     std::unique_ptr<RasterWorker> worker_;
     RasterCache rasters_;  // after the worker: cancels what it asked of it first
     size_t idleBudget_;

@@ -10,10 +10,10 @@ RasterCache::~RasterCache() {
     for (auto& [ticket, key] : tickets_) worker_.cancel(ticket);
 }
 
-RasterCache::Use RasterCache::ask(const void* key, unsigned version, double want, const MakeJob& job) {
+RasterCache::Use RasterCache::ask(const void* key, unsigned version, double want, const MakeJob& job, bool exact) {
     Entry& e = entries_[key];
     if (e.has && !e.stale && e.version == version && want <= e.scale * grow_) return Use::Shown;
-    bool coming = e.ticket && e.ticketVersion == version && want <= e.ticketScale * grow_;
+    bool coming = e.ticket && (e.ticketVersion == version || !exact) && want <= e.ticketScale * grow_;
     if (!coming) {
         if (e.ticket) {
             worker_.cancel(e.ticket);
@@ -60,6 +60,15 @@ bool RasterCache::await(const void* key, Raster& out) {
     out = worker_.wait(it->second.ticket);
     arrived(it->second, out);
     return true;
+}
+
+void RasterCache::standIn(const void* key, const Raster& r) {
+    auto it = entries_.find(key);
+    if (it == entries_.end() || !it->second.ticket) return;
+    Entry& e = it->second;
+    e.has = true;
+    e.scale = r.uniform ? std::numeric_limits<double>::infinity() : r.scale;
+    e.version = e.ticketVersion;
 }
 
 void RasterCache::forget(const void* key) {

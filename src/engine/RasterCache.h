@@ -34,8 +34,10 @@ public:
     RasterCache& operator=(const RasterCache&) = delete;
 
     // What the frame draws of `key`, at content `version`, drawn at raster scale `want`;
-    // asks for a raster when neither the one it has nor the one coming fits.
-    Use ask(const void* key, unsigned version, double want, const MakeJob& job);
+    // asks for a raster when neither the one it has nor the one coming fits. One of an
+    // older version still being made is let finish, so that content changing every frame
+    // still shows (a frame or two late), unless the frame must be `exact`.
+    Use ask(const void* key, unsigned version, double want, const MakeJob& job, bool exact = false);
     // The raster it has is to be made again at the next ask (the content settled at a
     // size well away from it).
     void markStale(const void* key);
@@ -43,6 +45,9 @@ public:
     std::vector<Ready> collect();
     // The raster being made for `key`, waited for or made now; false when none is.
     bool await(const void* key, Raster& out);
+    // A coarse raster made meanwhile for content that had none (large art, cheap to make
+    // small): drawn while the one asked for is made.
+    void standIn(const void* key, const Raster& r);
     // Forgets `key`: it has no raster any more, and the one being made is dropped.
     void forget(const void* key);
     // Rasters asked for and not yet collected.

@@ -378,10 +378,9 @@ TEST_F(RendererTest, TexturesOfArtNoLongerDrawnAreLetGoPastTheBudget) {
         big.back()->setPosition(160, 120);
         stage->addChild(big.back());
     }
-    renderer->renderFrame(*stage);
+    frame();
     auto drawn = renderer->textureStats();
-    ASSERT_GT(drawn.bytes, drawn.budgetBytes);
-    EXPECT_EQ(drawn.idleBytes, 0u);
+    ASSERT_GT(drawn.bytes - drawn.idleBytes, drawn.budgetBytes);
     stage->removeChildren();
     auto small = std::make_shared<Shape>(disc(20, {1, 0, 0, 1}));
     small->setPosition(160, 120);

@@ -2,10 +2,15 @@
 
 #include <atomic>
 #include <future>
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "engine/RasterCache.h"
 #include "engine/RasterWorker.h"
+
+#include "../support/Shapes.h"
 
 namespace {
 
@@ -108,6 +113,29 @@ TEST_F(RasterCacheTest, AFrameDrawsTheRasterItHasWhileABetterOneIsMade) {
     }
 }
 
+// Content changing every frame (a counter) while its raster is being made: the one
+// being made is let finish and shown, then the latest is asked for. A frame that must be
+// exact (a screenshot) asks for the latest at once.
+TEST_F(RasterCacheTest, ContentChangingWhileItsRasterIsMadeShowsLateButShows) {
+    cache.ask(key, 0, 2, at(2, 1));
+    worker.finishAll();
+    cache.collect();
+    EXPECT_EQ(cache.ask(key, 1, 2, at(2, 2)), Use::StandIn);
+    EXPECT_EQ(cache.ask(key, 2, 2, at(2, 3)), Use::StandIn);
+    EXPECT_EQ(worker.cancels, 0);
+    worker.finishAll();
+    auto ready = cache.collect();
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_EQ(ready[0].raster.mask.width, 2);
+    EXPECT_EQ(cache.ask(key, 3, 2, at(2, 4)), Use::StandIn);
+    EXPECT_EQ(cache.ask(key, 4, 2, at(2, 5), true), Use::StandIn);
+    EXPECT_EQ(worker.cancels, 1);
+    Raster r;
+    ASSERT_TRUE(cache.await(key, r));
+    EXPECT_EQ(r.mask.width, 5);
+    EXPECT_EQ(cache.ask(key, 4, 2, at(2)), Use::Shown);
+}
+
 TEST_F(RasterCacheTest, ARasterComingServesAskingAtAnySizeItFits) {
     cache.ask(key, 0, 2, at(2));
     EXPECT_EQ(cache.ask(key, 0, 2.9, at(2.9)), Use::Missing);
@@ -147,6 +175,22 @@ TEST_F(RasterCacheTest, AStaleRasterIsDrawnUntilItsReplacementComes) {
     ASSERT_EQ(cache.collect().size(), 1u);
     EXPECT_EQ(cache.ask(key, 0, 1, at(1)), Use::Shown);
     EXPECT_TRUE(worker.queued.empty());
+}
+
+// Large art with none to draw gets a coarse raster made at once; the one asked for is
+// still made, and replaces it.
+TEST_F(RasterCacheTest, ACoarseStandInIsDrawnUntilTheRasterAskedForComes) {
+    EXPECT_EQ(cache.ask(key, 0, 4, at(4, 4)), Use::Missing);
+    Raster coarse;
+    coarse.scale = 1;
+    cache.standIn(key, coarse);
+    EXPECT_EQ(cache.ask(key, 0, 4, at(4)), Use::StandIn);
+    EXPECT_EQ(worker.queued.size(), 1u);
+    worker.finishAll();
+    auto ready = cache.collect();
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_EQ(ready[0].raster.mask.width, 4);
+    EXPECT_EQ(cache.ask(key, 0, 4, at(4)), Use::Shown);
 }
 
 TEST_F(RasterCacheTest, AUniformRasterServesAtEveryScale) {
@@ -222,6 +266,30 @@ TEST(RasterPoolTest, ResultsComeBackByTicket) {
             }
         }
         EXPECT_EQ(got, tags);
+    }
+}
+
+// Text and shapes drawn on the pool's threads at once come out as drawn here: each
+// thread lays text out with fonts of its own.
+TEST(RasterPoolTest, RastersMadeOnThreadsMatchThoseMadeHere) {
+    eng::TextStyle style;
+    style.outline = eng::RGBA{0, 0, 0, 1};
+    style.outlineWidth = 3;
+    const std::vector<std::string> texts = {"HALL OF THUMBS", "1250", "¡Campeón!", "Wrendle"};
+    auto shape = testsupport::disc(30, {1, 0.5, 0, 1});
+    auto pool = eng::makeRasterPool(3);
+    std::vector<std::uint64_t> tickets;
+    for (int round = 0; round < 4; ++round)
+        for (auto& t : texts) {
+            tickets.push_back(pool->submit([style, t] { return eng::rasterText(style, t, 1.5, false); }));
+            tickets.push_back(pool->submit([shape] { return eng::rasterShape(*shape, 2); }));
+        }
+    std::vector<Raster> made;
+    for (auto ticket : tickets) made.push_back(pool->wait(ticket));
+    for (size_t i = 0; i < made.size(); ++i) {
+        Raster here = i % 2 ? eng::rasterShape(*shape, 2) : eng::rasterText(style, texts[(i / 2) % texts.size()], 1.5, false);
+        ASSERT_EQ(made[i].mask.width, here.mask.width) << i;
+        EXPECT_EQ(made[i].pixels, here.pixels) << i;
     }
 }
 
