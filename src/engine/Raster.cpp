@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <unordered_map>
 
 #include "Container.h"
@@ -216,6 +217,12 @@ Raster rasterText(const TextStyle& style, const std::string& text, double scale,
     }
     // Lay out in raster pixels so that glyph outlines are made at the drawn size.
     cairo_scale(cr, 1 / scale, 1 / scale);
+
+    // Rasters are made on several threads. Each has a font map of its own, but the font
+    // libraries below share caches whose safety cannot be checked from here: text is laid
+    // out and drawn on one thread at a time (shapes, the bulk of the work, are not held).
+    static std::mutex fonts;
+    std::lock_guard lock(fonts);
 
     PangoLayout* layout = pango_cairo_create_layout(cr);
     cairo_font_options_t* opts = cairo_font_options_create();
