@@ -19,7 +19,7 @@ void addRenderCommands(eng::Harness& h) {
         if (auto* r = h.app().renderer()) r->renderFrame(h.app().stage());
         auto t = stats();
         if (t.idleBytes > t.budgetBytes)
-            h.fail("textures the last frame did not draw hold " + std::to_string(t.idleBytes) + " bytes, past the budget of " +
+            h.fail("textures not drawn for half a second hold " + std::to_string(t.idleBytes) + " bytes, past the budget of " +
                    std::to_string(t.budgetBytes));
     });
 }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Clock.h"
 #include "Raster.h"
 #include "RasterCache.h"
 #include "RasterWorker.h"
@@ -29,7 +30,9 @@ constexpr double kGrowLimit = 1.5;
 // Frames between cache sweeps, and how long an unused texture is kept.
 constexpr std::uint64_t kSweepEvery = 60;
 constexpr std::uint64_t kKeepUnused = 120;
-// Textures the last frame did not draw are kept up to this many megabytes (a setting).
+// Textures not drawn for this long (of screens gone, mostly; not the frames of a clip
+// that shows now and again) are idle, and kept up to this many megabytes (a setting).
+constexpr double kIdleAfterMs = 500;
 constexpr int kIdleBudgetMB = 16;
 // Threads that make rasters while the display thread composites.
 constexpr int kRasterThreads = 2;
@@ -171,6 +174,7 @@ struct CachedRaster {
     std::shared_ptr<const ShapeData> shape;  // keeps the key's address from being reused
     std::weak_ptr<const DisplayObject> text;
     std::uint64_t lastUse = 0;
+    double lastUseMs = 0;  // on the game clock
     double windowMax = 0;  // largest drawn scale since the last sweep
     size_t bytes = 0;
 };
@@ -292,7 +296,7 @@ public:
             if (!e.bytes) continue;
             ++t.count;
             t.bytes += e.bytes;
-            if (e.lastUse < frame_) t.idleBytes += e.bytes;
+            if (idle(e)) t.idleBytes += e.bytes;
         }
         t.budgetBytes = idleBudget_;
         t.pending = rasters_.pending();
@@ -466,7 +470,7 @@ private:
         double target = shapeScaleFor(*data, drawn);
         // Content prepared ahead counts as in use, so that its raster is kept for it.
         if (drawing) touch(e, drawn);
-        else e.lastUse = frame_;
+        else used(e);
         auto use = rasters_.ask(data.get(), 0, target, [&] {
             return [data, target] { return outlined(rasterShape(*data, target)); };
         });
@@ -485,7 +489,7 @@ private:
         e.text = t.weak_from_this();
         // Content prepared ahead counts as in use, so that its raster is kept for it.
         if (drawing) touch(e, drawn);
-        else e.lastUse = frame_;
+        else used(e);
         // Text is drawn at its raster's own scale once it settles, to stay sharp.
         double s = std::min(rasterScaleFor(drawn, t.localBounds()), std::max(drawn, 1.0)) * shrinkFor(t.localBounds(), drawn);
         auto use = rasters_.ask(&t, t.contentVersion(), drawn, [&] {
@@ -505,7 +509,7 @@ private:
     }
 
     void touch(CachedRaster& e, double drawn) {
-        e.lastUse = frame_;
+        used(e);
         e.windowMax = std::max(e.windowMax, drawn);
     }
 
@@ -901,15 +905,20 @@ private:
         it = cache_.erase(it);
     }
 
-    // Textures that this frame did not draw (of screens gone, mostly) are kept within the
-    // budget, the longest unused let go first.
+    void used(CachedRaster& e) const {
+        e.lastUse = frame_;
+        e.lastUseMs = Clock::now();
+    }
+    bool idle(const CachedRaster& e) const { return Clock::now() - e.lastUseMs > kIdleAfterMs; }
+
+    // Idle textures are kept within the budget, the longest unused let go first.
     void releaseIdle() {
         if (textureBytes_ <= idleBudget_) return;
-        std::vector<std::pair<std::uint64_t, const void*>> idle;
+        std::vector<std::pair<double, const void*>> idle;
         size_t idleBytes = 0;
         for (auto& [key, e] : cache_)
-            if (e.lastUse < frame_ && e.bytes) {
-                idle.emplace_back(e.lastUse, key);
+            if (this->idle(e) && e.bytes) {
+                idle.emplace_back(e.lastUseMs, key);
                 idleBytes += e.bytes;
             }
         std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <unordered_map>
 
 #include "Container.h"
@@ -194,6 +195,11 @@ Raster rasterShape(const ShapeData& data, double scale) {
 
 namespace {
 
+std::mutex& textFonts() {
+    static std::mutex m;
+    return m;
+}
+
 // The air an input box keeps on each side of its text, in font sizes.
 constexpr double INPUT_AIR = 0.3;
 
@@ -299,6 +305,11 @@ Raster rasterText(const TextStyle& style, const std::string& text, double scale,
     }
     // Lay out in raster pixels so that glyph outlines are made at the drawn size.
     cairo_scale(cr, 1 / scale, 1 / scale);
+
+    // Rasters are made on several threads. Each has a font map of its own, but the font
+    // libraries below share caches whose safety cannot be checked from here: text is laid
+    // out and drawn on one thread at a time (shapes, the bulk of the work, are not held).
+    std::lock_guard lock(textFonts());
     BoxedText t = layOutInBox(cr, style, text, scale, pad * scale);
     PangoLayout* layout = t.layout;
     const double ox = t.ox, oy = t.oy;
@@ -346,8 +357,10 @@ Rect textInk(const TextStyle& style, const std::string& text, double scale) {
     const double pad = style.outline.has_value() && style.outlineWidth > 0 ? style.outlineWidth / 2 : 0;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = cairo_create(surface);
+    std::unique_lock lock(textFonts());
     BoxedText t = layOutInBox(cr, style, text, scale, pad * scale);
     g_object_unref(t.layout);
+    lock.unlock();
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     if (t.ink.width <= 0 || t.ink.height <= 0) return {};

@@ -28,7 +28,7 @@ public:
 
     struct TextureStats {
         std::size_t count = 0, bytes = 0;
-        // Of the textures that the last frame did not draw, and the most of those kept.
+        // Of the textures idle (not drawn for half a second), and the most of those kept.
         std::size_t idleBytes = 0, budgetBytes = 0;
         std::size_t pending = 0;  // rasters being made
     };

@@ -11,6 +11,7 @@
 
 #include "../support/Shapes.h"
 #include "engine/ArtLibrary.h"
+#include "engine/Clock.h"
 #include "engine/ContactSheet.h"
 #include "engine/Renderer.h"
 #include "engine/Shape.h"
@@ -368,9 +369,11 @@ TEST_F(RendererTest, ArtDrawnAtTwoScalesInOneFrameShowsBoth) {
     EXPECT_TRUE(near(at(img, 250, 120), {255, 0, 0, 255}, 2)) << show(at(img, 250, 120));
 }
 
-// Art no frame draws any more (a screen gone) keeps its textures only within the budget,
-// the ones drawn most lately kept; what the frame draws is never let go.
+// Art not drawn for half a second (a screen gone) keeps its textures only within the
+// budget, the ones drawn most lately kept; what the frame draws is never let go.
 TEST_F(RendererTest, TexturesOfArtNoLongerDrawnAreLetGoPastTheBudget) {
+    Clock::reset();
+    Clock::setVirtual(true);
     std::vector<std::shared_ptr<Shape>> big;
     for (int i = 0; i < 8; ++i) {
         // Each about 4 MB of texture.
@@ -378,16 +381,21 @@ TEST_F(RendererTest, TexturesOfArtNoLongerDrawnAreLetGoPastTheBudget) {
         big.back()->setPosition(160, 120);
         stage->addChild(big.back());
     }
-    renderer->renderFrame(*stage);
+    frame();
     auto drawn = renderer->textureStats();
-    ASSERT_GT(drawn.bytes, drawn.budgetBytes);
-    EXPECT_EQ(drawn.idleBytes, 0u);
+    ASSERT_GT(drawn.bytes - drawn.idleBytes, drawn.budgetBytes);
     stage->removeChildren();
     auto small = std::make_shared<Shape>(disc(20, {1, 0, 0, 1}));
     small->setPosition(160, 120);
     stage->addChild(small);
     Image img = frame();
+    // Not idle yet: kept whole for a quick return.
+    EXPECT_GE(renderer->textureStats().bytes, drawn.bytes - drawn.idleBytes);
+    for (int i = 0; i < 31; ++i) Clock::advanceFrame();
+    img = frame();
     auto after = renderer->textureStats();
+    Clock::setVirtual(false);
+    Clock::reset();
     EXPECT_LE(after.idleBytes, after.budgetBytes);
     EXPECT_GT(after.idleBytes, 0u);  // some kept for a quick return
     EXPECT_LT(after.bytes, drawn.bytes);
