@@ -13,6 +13,7 @@ void addGameCommands(eng::Harness& h) {
     addMiniGameCommands(h);
     addTournamentCommands(h);
     addOnlineCommands(h);
+    addReplayCommands(h);
 }
 
 std::string currentClass() {
