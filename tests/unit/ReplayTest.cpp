@@ -10,6 +10,8 @@
 #include "engine/App.h"
 #include "engine/DataFile.h"
 #include "engine/Stage.h"
+#include "engine/TextField.h"
+#include "game/shell/StringManager.h"
 #include "game/levels/InputManager.h"
 #include "game/levels/Level.h"
 #include "game/levels/states/GamePlay.h"
@@ -187,6 +189,78 @@ TEST_F(ReplayTest, PlaysEveryFrameAsItWasPlayed) {
         }
         ASSERT_TRUE(open("Menu"));
     }
+}
+
+TEST_F(ReplayTest, ControlsHoldDoubleAndSkipAndBackLeaves) {
+    boot();
+    Dumps played = play([&](std::uint32_t f) {
+        if (f % 70 == 20) key(game::InputManager::KEY_LEFT, true);
+        if (f % 70 == 45) key(game::InputManager::KEY_LEFT, false);
+    });
+    const std::string file = newestFile();
+    ASSERT_FALSE(file.empty());
+    for (int i = 0; i < 600 && game::Game::instance->transitionRunning(); ++i) frames(1);
+    ASSERT_TRUE(open("Replay", {{"file", file}, {"back", "StatsScreen"}}));
+    auto* r = replay();
+    ASSERT_TRUE(r);
+    auto at = r->frame();
+    frames(10);
+    EXPECT_EQ(r->frame(), at + 10);
+    r->togglePause();
+    frames(10);
+    EXPECT_EQ(r->frame(), at + 10) << "held still";
+    r->togglePause();
+    r->toggleSpeed();
+    frames(10);
+    EXPECT_EQ(r->frame(), at + 30) << "two frames of the match a frame";
+    r->skipToEnd();
+    for (int i = 0; i < 100 && !r->ended(); ++i) frames(1);
+    ASSERT_TRUE(r->ended());
+    EXPECT_EQ(r->frame(), played.rbegin()->first);
+    EXPECT_EQ(app::levelDump(*r)["healthRight"], played.rbegin()->second["healthRight"]);
+    EXPECT_EQ(eng::App::speed(), 1) << "back to the normal pace at the end";
+    EXPECT_EQ(r->refusal(), "");
+    eng::KeyEvent back{eng::Stage::KEY_BACK, true};
+    app_->stage().key(back);
+    EXPECT_TRUE(untilScreen("StatsScreen"));
+}
+
+// A file that is not a replay, and one whose match ends otherwise than recorded: never
+// shown as the recorded match.
+TEST_F(ReplayTest, RefusesAForeignFileAndTellsAReplayThatDoesNotEndAsRecorded) {
+    boot();
+    const std::string foreign = game::Replays::path("foreign.json");
+    ASSERT_TRUE(eng::DataFile::replace(foreign, "{\"format\": \"elsewhere\"}"));
+    ASSERT_TRUE(open("Replay", {{"file", foreign}}));
+    ASSERT_TRUE(replay());
+    EXPECT_NE(replay()->refusal().find("not a Wrendle replay"), std::string::npos);
+    EXPECT_FALSE(replay()->replay());
+    auto message = std::dynamic_pointer_cast<eng::TextField>(replay()->getDescendant("replayBar.message"));
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_NE(message->getText().find("not a Wrendle replay"), std::string::npos);
+    frames(30);
+    replay()->back();
+    ASSERT_TRUE(untilScreen("Menu"));
+
+    play([&](std::uint32_t f) {
+        if (f % 70 == 20) key(game::InputManager::KEY_LEFT, true);
+        if (f % 70 == 45) key(game::InputManager::KEY_LEFT, false);
+    });
+    std::string why;
+    auto recorded = game::Replays::load(newestFile(), why);
+    ASSERT_TRUE(recorded) << why;
+    // A well-formed file of another match: the person's inputs are gone.
+    recorded->inputs.clear();
+    const std::string other = game::Replays::path("Replays/other.json");
+    ASSERT_TRUE(eng::DataFile::replace(other, recorded->toText()));
+    watch(other);
+    ASSERT_TRUE(replay());
+    EXPECT_TRUE(replay()->ended());
+    EXPECT_NE(replay()->refusal(), "");
+    auto said = std::dynamic_pointer_cast<eng::TextField>(replay()->getDescendant("replayBar.message"));
+    ASSERT_TRUE(said);
+    EXPECT_EQ(said->getText(), game::StringManager::getInstance().getString("REPLAY_MISMATCH"));
 }
 
 }  // namespace

@@ -7,10 +7,10 @@ Writes assets/art/_replay.json, then checks the whole art folder as gen_art.py d
 ButtonReplayMC: the third end-of-match button, drawn as REMATCH and MENU are; code
 fills its `label`.
 ReplayBarMC: laid on the design canvas (864 x 486, origin at the centre) over a match
-played again. `badge` (the REPLAY tag, code fills `badge.label`) at the top left under
-the health bars; along the bottom edge the round buttons `pauseBT` (frames "pause" and
-"play"), `speedBT` ("x1", "x2"), `skipBT` and `backBT`, and the text `message` above
-them for what the player must be told (a refused file, the end of the recording).
+played again, under the names: `badge` (the REPLAY tag, code fills `badge.label`) at the
+top left, and at the top right the round buttons `pauseBT` (frames "pause" and "play"),
+`speedBT` ("x1", "x2"), `skipBT` and `backBT`; the text `message` over the middle for
+what the player must be told (a refused file, the end of the recording).
 """
 
 import math
@@ -21,8 +21,8 @@ from artlib import ART, LOOPS, INK, WHITE, circle, clip, generate, inked, key, l
 CREAM = "#fff3dc"
 RED, RED_D = "#ee3b2e", "#a51f16"
 PLUM_D = "#24182e"
-BUTTON_Y = 206
-BUTTON_XS = {"pauseBT": -150, "speedBT": -50, "skipBT": 50, "backBT": 150}
+BAR_Y = -108
+BUTTON_XS = {"pauseBT": 150, "speedBT": 230, "skipBT": 310, "backBT": 390}
 
 
 def caption(tid, s, size, width, height, color=WHITE, outline_width=None):
@@ -99,10 +99,10 @@ def bar_symbols():
                                      ("label", [key(1, "rp_badgeText", "label", x=-42, y=-17)])], kind="sprite"))
     syms.append(caption("rp_message", "", 24, 640, 70, WHITE))
     syms[-1]["multiline"] = True
-    layers = [("badge", [key(1, "rp_badge", "badge", x=-330, y=-108)]),
-              ("message", [key(1, "rp_message", "message", x=-320, y=BUTTON_Y - 120)])]
+    layers = [("badge", [key(1, "rp_badge", "badge", x=-330, y=BAR_Y)]),
+              ("message", [key(1, "rp_message", "message", x=-320, y=60)])]
     for name, x in BUTTON_XS.items():
-        layers.append((name, [key(1, "rp_" + name, name, x=x, y=BUTTON_Y)]))
+        layers.append((name, [key(1, "rp_" + name, name, x=x, y=BAR_Y)]))
     syms.append(clip("ReplayBarMC", 1, layers, kind="sprite"))
     return syms
 

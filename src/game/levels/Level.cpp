@@ -215,35 +215,33 @@ void Level::showMenuButtons() {
     };
     Button buttons[] = {{"revenge", 700, revengeTap_, &Level::onRevengeButton},
                         {"menu", 750, menuTap_, &Level::onMenuButton}};
+    double restY = 0;
     for (Button& b : buttons) {
         auto bt = _asset->getDescendant(b.name);
         if (!bt) continue;
         double designedY = bt->getY();
+        restY = designedY;
         bt->setY(b.startY);
         eng::Tween::to(bt, 0.5, {{"y", designedY}});
         bt->setVisible(true);
         _asset->setChildIndex(bt.get(), _asset->numChildren() - 1);
         b.tap = listen(bt, b.handler);
     }
-    showReplayButton();
+    showReplayButton(restY);
 }
 
-void Level::showReplayButton() {
+void Level::showReplayButton(double restY) {
     if (!_recorder || _recorder->file().empty()) return;
     auto bt = eng::ArtLibrary::instance().createClip("ButtonReplayMC");
     if (!bt) return;
     bt->setName("replay");
     StringManager::getInstance().setLabels(*bt, {{"label", "REPLAY"}});
-    // Between the other two, which step aside to make room.
-    double y = 198;
+    // Between the other two, which step aside to make room; it slides in as they do.
     for (auto [name, dx] : {std::pair{"revenge", -REPLAY_GAP}, std::pair{"menu", REPLAY_GAP}})
-        if (auto other = _asset->getDescendant(name)) {
-            other->setX(other->getX() + dx);
-            y = other->getY();
-        }
+        if (auto other = _asset->getDescendant(name)) other->setX(other->getX() + dx);
     _asset->addChild(bt);
     bt->setY(725);
-    eng::Tween::to(bt, 0.5, {{"y", y}});
+    eng::Tween::to(bt, 0.5, {{"y", restY}});
     replayTap_ = listen(bt, &Level::onReplayButton);
 }
 

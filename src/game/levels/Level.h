@@ -87,8 +87,9 @@ public:
     void onVideoWatched();
     void onRevengeButton();
     void onMenuButton();
-    // A saved recording of this match: a third end button plays it again.
-    void showReplayButton();
+    // A saved recording of this match: a third end button, resting at `restY` with the
+    // other two, plays it again.
+    void showReplayButton(double restY);
     void onReplayButton();
     static constexpr double REPLAY_GAP = 120;
 

@@ -39,20 +39,17 @@ Replay::Loaded Replay::load(const json& params) {
     const std::string file = params.is_object() && params.contains("file") && params["file"].is_string()
                                  ? params["file"].get<std::string>()
                                  : "";
-    if (file.empty()) {
-        l.why = "no file was given";
-        return l;
-    }
-    l.file = Replays::load(file, l.why);
-    if (!l.file) return l;
+    if (file.empty()) l.why = "no file was given";
+    else l.file = Replays::load(file, l.why);
     // A character this game lacks would be replaced: a different match.
-    auto& roster = SkinManager::getInstance();
-    for (const auto* p : {&l.file->p1, &l.file->p2})
-        if (!roster.getSkinById(p->skin)) {
-            l.why = "it has a character this game does not have (id " + std::to_string(p->skin) + ")";
-            l.file.reset();
-        }
-    if (!l.why.empty()) std::fprintf(stderr, "wrendle: cannot play the replay %s: %s\n", file.c_str(), l.why.c_str());
+    if (l.file)
+        for (const auto* p : {&l.file->p1, &l.file->p2})
+            if (!SkinManager::getInstance().getSkinById(p->skin)) {
+                l.why = "it has a character this game does not have (id " + std::to_string(p->skin) + ")";
+                l.file.reset();
+                break;
+            }
+    if (!l.file) std::fprintf(stderr, "wrendle: cannot play the replay %s: %s\n", file.c_str(), l.why.c_str());
     return l;
 }
 

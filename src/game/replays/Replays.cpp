@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/DataFile.h"
@@ -58,14 +59,16 @@ std::string Replays::path(const std::string& file) {
 std::string Replays::save(const ReplayFile& replay) {
     std::error_code ec;
     fs::create_directories(folder(), ec);
-    const std::string stem = "replay-" + eng::DataFile::timestamp();
-    fs::path target;
-    for (int n = 1; n < 100; ++n) {
-        char count[4];
-        std::snprintf(count, sizeof count, "%02d", n);
-        target = folder() / (stem + "-" + count + ".json");
-        if (!fs::exists(target, ec)) break;
+    const std::string stem = "replay-" + eng::DataFile::timestamp() + "-";
+    // After the last one of the same second, also when older ones were pruned.
+    int count = 1;
+    for (const auto& p : files()) {
+        const std::string name = p.stem().string();
+        if (name.rfind(stem, 0) == 0) count = std::max(count, std::atoi(name.c_str() + stem.size()) + 1);
     }
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%02d", count);
+    const fs::path target = folder() / (stem + digits + ".json");
     if (!eng::DataFile::replace(target.string(), replay.toText())) {
         std::fprintf(stderr, "wrendle: cannot write the replay %s\n", target.string().c_str());
         return "";
