@@ -2,6 +2,7 @@
 // a replay of this game, or not the one recorded, is never shown as one.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -11,6 +12,7 @@
 #include "engine/DataFile.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
+#include "game/services/ShareNotice.h"
 #include "game/shell/StringManager.h"
 #include "game/levels/InputManager.h"
 #include "game/levels/Level.h"
@@ -213,6 +215,18 @@ TEST_F(ReplayTest, ControlsHoldDoubleAndSkipAndBackLeaves) {
     r->toggleSpeed();
     frames(10);
     EXPECT_EQ(r->frame(), at + 30) << "two frames of the match a frame";
+    // Shared beside the pictures, with the share notice naming the copy.
+    r->share();
+    ASSERT_TRUE(game::ShareNotice::showing());
+    auto shared = std::filesystem::directory_iterator(std::filesystem::path(game::Tessal::dataDir()) / "Shared");
+    ASSERT_NE(shared, std::filesystem::directory_iterator());
+    const std::string copy = shared->path().string();
+    EXPECT_NE(copy.find("wrendle-replay-"), std::string::npos);
+    std::string why;
+    auto sent = game::Replays::load(copy, why);
+    ASSERT_TRUE(sent) << why;
+    EXPECT_EQ(sent->checksum(), r->replay()->checksum());
+    game::ShareNotice::showing()->close();
     r->skipToEnd();
     for (int i = 0; i < 100 && !r->ended(); ++i) frames(1);
     ASSERT_TRUE(r->ended());

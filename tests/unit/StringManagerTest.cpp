@@ -43,7 +43,7 @@ const std::vector<std::string> kIds = {
     "ACH_MATCH_WON", "ACH_TOURNAMENT_FINISHED", "ACH_FLAPPY_10", "FIGHT", "FINAL_ROUND_1", "FINAL_ROUND_2",
     "READY", "REMATCH", "MENU", "HITS", "HIT_FIRST", "HIT_HIT", "STORE_BADGE", "GAME_OVER", "NEW_BEST",
     "PROMO_MORE", "PROMO_RATE", "ONLINE", "LOOKING_OPPONENT",
-    "REPLAY", "REPLAY_END", "REPLAY_REFUSED", "REPLAY_MISMATCH", "REPLAY_SHARED", "SHARE_REPLAY",
+    "REPLAY", "REPLAY_END", "REPLAY_REFUSED", "REPLAY_MISMATCH", "REPLAY_SHARED",
 };
 
 // The compiled-in table as the tests read it, independently of StringManager.

@@ -8,7 +8,7 @@ ButtonReplayMC: the third end-of-match button, drawn as REMATCH and MENU are; co
 fills its `label`.
 ReplayBarMC: laid on the design canvas (864 x 486, origin at the centre) over a match
 played again, under the names: `badge` (the REPLAY tag, code fills `badge.label`) at the
-top left, and at the top right the round buttons `pauseBT` (frames "pause" and "play"),
+top left, and at the top right the round buttons `shareBT`, `pauseBT` (frames "pause" and "play"),
 `speedBT` ("x1", "x2"), `skipBT` and `backBT`; the text `message` over the middle for
 what the player must be told (a refused file, the end of the recording).
 """
@@ -22,7 +22,7 @@ CREAM = "#fff3dc"
 RED, RED_D = "#ee3b2e", "#a51f16"
 PLUM_D = "#24182e"
 BAR_Y = -108
-BUTTON_XS = {"pauseBT": 150, "speedBT": 230, "skipBT": 310, "backBT": 390}
+BUTTON_XS = {"shareBT": 70, "pauseBT": 150, "speedBT": 230, "skipBT": 310, "backBT": 390}
 
 
 def caption(tid, s, size, width, height, color=WHITE, outline_width=None):
@@ -69,6 +69,11 @@ def icon_back():
             inked(poly([(4, -22), (-12, -11), (4, 0)]), WHITE, 3)]
 
 
+def icon_share():
+    return [line("M -9 0 L 9 -10 M -9 0 L 9 10", 9), line("M -9 0 L 9 -10 M -9 0 L 9 10", 4, WHITE),
+            inked(circle(-10, 0, 7), WHITE, 3), inked(circle(10, -11, 7), WHITE, 3), inked(circle(10, 11, 7), WHITE, 3)]
+
+
 def speed_text(tid, s):
     return caption(tid, s, 26, 64, 36)
 
@@ -87,6 +92,7 @@ def bar_symbols():
                                        ("caption", [key(1, "rp_x1", x=-32, y=-18), key(2, "rp_x2", x=-32, y=-18)])],
                      labels={"x1": 1, "x2": 2}, stops=[1, 2]))
     syms.append(round_face("rp_skipBT", icon_skip()))
+    syms.append(round_face("rp_shareBT", icon_share(), "#b58cff", "#6b3fc0"))
     syms.append(round_face("rp_backBT", icon_back(), "#ffb347", "#e8501f"))
     w, h = 156, 44
     syms.append(shape("rp_badgeBg", [

@@ -11,6 +11,7 @@
 #include "game/presentation/Voice.h"
 #include "game/replays/ReplayRecorder.h"
 #include "game/replays/Replays.h"
+#include "game/services/ShareNotice.h"
 #include "game/shell/StringManager.h"
 #include "game/skins/SkinManager.h"
 #include "rules/Rounds.h"
@@ -163,6 +164,13 @@ void Replay::finishReplay(bool matchFinished) {
 
 void Replay::applySpeed() { eng::App::setSpeed(paused_ ? 0 : skipping_ ? SKIP_SPEED : speed_); }
 
+void Replay::share() {
+    if (!file_) return;
+    const eng::ShareOutcome outcome = Replays::share(*file_);
+    if (!outcome.saved) std::fprintf(stderr, "share: not saved: %s\n", outcome.error.c_str());
+    ShareNotice::show(outcome, nullptr, "REPLAY_SHARED");
+}
+
 void Replay::togglePause() {
     if (ended_ || !file_) return;
     paused_ = !paused_;
@@ -220,6 +228,7 @@ void Replay::buildBar() {
                 if (auto self = weak.lock()) ((*self).*handler)();
             }));
     };
+    on("shareBT", &Replay::share);
     on("pauseBT", &Replay::togglePause);
     on("speedBT", &Replay::toggleSpeed);
     on("skipBT", &Replay::skipToEnd);
@@ -236,6 +245,7 @@ void Replay::refreshBar() {
     for (const char* part : {"pauseBT", "speedBT", "skipBT"})
         if (auto bt = bar_->getDescendant(part)) bt->setVisible(file_ && !ended_);
     if (auto badge = bar_->getDescendant("badge")) badge->setVisible(file_.has_value());
+    if (auto bt = bar_->getDescendant("shareBT")) bt->setVisible(file_.has_value());
 }
 
 }  // namespace game

@@ -34,6 +34,8 @@ public:
     void endMatch() override;
     void onBackButton() override;
 
+    // A copy of the file into the shared folder, with the share notice.
+    void share();
     void togglePause();
     void toggleSpeed();
     void skipToEnd();

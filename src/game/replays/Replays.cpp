@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/DataFile.h"
+#include "engine/LocalShareSheet.h"
 #include "engine/Settings.h"
 #include "game/shell/Tessal.h"
 
@@ -94,6 +95,23 @@ std::optional<ReplayFile> Replays::load(const std::string& file, std::string& wh
         return std::nullopt;
     }
     return ReplayFile::parse(text, why);
+}
+
+eng::ShareOutcome Replays::share(const ReplayFile& replay) {
+    eng::ShareOutcome out;
+    const fs::path shared = fs::path(Tessal::dataDir()) / eng::LocalShareSheet::FOLDER;
+    std::error_code ec;
+    fs::create_directories(shared, ec);
+    const std::string base = "wrendle-replay-" + eng::DataFile::timestamp();
+    std::string name = base + ".json";
+    for (int n = 2; fs::exists(shared / name, ec); ++n) name = base + "-" + std::to_string(n) + ".json";
+    if (!eng::DataFile::replace((shared / name).string(), replay.toText())) {
+        out.error = "cannot write " + (shared / name).string();
+        return out;
+    }
+    out.saved = true;
+    out.file = (fs::path(eng::LocalShareSheet::FOLDER) / name).string();
+    return out;
 }
 
 bool Replays::keep(const std::string& file, bool kept) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ShareSheet.h"
 #include "game/replays/ReplayFile.h"
 
 namespace game {
@@ -30,6 +31,9 @@ public:
     static std::optional<ReplayFile> load(const std::string& path, std::string& why);
     // Marks a kept replay to be spared by the pruning, or not.
     static bool keep(const std::string& file, bool kept);
+    // A copy of a replay in the folder of shared pictures ("Shared/wrendle-replay-
+    // YYYYMMDD-HHMMSS.json"), to be sent to a friend.
+    static eng::ShareOutcome share(const ReplayFile& replay);
     static int limit();
     // The path for a file name as list() gives it.
     static std::string path(const std::string& file);
