@@ -6,6 +6,7 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -24,6 +25,7 @@
 #include "engine/Settings.h"
 #include "game/shell/Assets.h"
 #include "game/shell/FrameScripts.h"
+#include "game/shell/Game.h"
 #include "game/shell/Main.h"
 #include "game/shell/Tessal.h"
 
@@ -34,6 +36,7 @@ constexpr int MIN_SIDE = 16, MAX_SIDE = 8192;
 const char* USAGE =
     "usage: wrendle [--headless] [--script FILE|-] [--data-dir DIR] [--device-lang CODE]\n"
     "               [--device-size WxH] [--seed N] [--settings FILE] [--windowed]\n"
+    "               [--replay FILE]\n"
     "       wrendle --list-art\n"
     "       wrendle --contact-sheet SYMBOL OUT.png [--step N]\n"
     "       wrendle --roster-sheet OUT.png [--data-dir DIR]\n"
@@ -51,7 +54,7 @@ bool wholeNumber(const std::string& text, T& out) {
 
 struct Options {
     bool help = false, version = false, headless = false, windowed = false, listArt = false;
-    std::string script, dataDir, lang, settings, sheetSymbol, sheetOut, rosterOut;
+    std::string script, dataDir, lang, settings, sheetSymbol, sheetOut, rosterOut, replay;
     int width = 0, height = 0, sheetStep = 0;
     bool seeded = false;
     unsigned long long seed = 0;
@@ -83,6 +86,7 @@ bool parse(int argc, char** argv, Options& o, std::string& err) {
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
         else if (a == "--device-lang") { if (!value(o.lang)) return false; }
         else if (a == "--settings") { if (!value(o.settings)) return false; }
+        else if (a == "--replay") { if (!value(o.replay)) return false; }
         else if (a == "--device-size") {
             if (!value(v)) return false;
             auto x = v.find('x');
@@ -193,6 +197,14 @@ int main(int argc, char** argv) {
     double coldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (std::getenv("WRENDLE_REPORT_START"))
         std::fprintf(stderr, "wrendle: first frame presented after %.1f ms\n", coldMs);
+
+    if (!o.replay.empty()) {
+        // After the start-up screen's own change: one asked for during it is dropped.
+        while (game::Game::instance && game::Game::instance->transitionRunning() && !app.quitRequested())
+            app.frame(!o.headless);
+        if (game::Game::instance)
+            game::Game::instance->goToScreen("Replay", {{"file", std::filesystem::absolute(o.replay).string()}});
+    }
 
     int code = 0;
     if (!o.script.empty()) {

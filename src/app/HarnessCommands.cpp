@@ -14,6 +14,7 @@ void addGameCommands(eng::Harness& h) {
     addTournamentCommands(h);
     addOnlineCommands(h);
     addRenderCommands(h);
+    addReplayCommands(h);
 }
 
 std::string currentClass() {

@@ -10,39 +10,43 @@ namespace app {
 using nlohmann::json;
 using namespace game;
 
+json levelDump(const Level& match) {
+    json out = {{"healthLeft", match.healthLeft},
+                {"healthRight", match.healthRight},
+                {"fuerzaLeft", match.fuerzaLeft},
+                {"fuerzaRight", match.fuerzaRight},
+                {"cantLeft", match.cantLeft},
+                {"cantRight", match.cantRight},
+                {"ganador", match.ganador.empty() ? json(nullptr) : json(match.ganador)},
+                {"comboL", match.comboL},
+                {"comboR", match.comboR},
+                {"maxComboL", match.maxComboL},
+                {"maxComboR", match.maxComboR},
+                {"cantFirstHitLeft", match.cantFirstHitLeft},
+                {"cantFirstHitRight", match.cantFirstHitRight},
+                {"perfectLeft", match.perfectLeft},
+                {"perfectRight", match.perfectRight}};
+    if (auto* play = dynamic_cast<GamePlay*>(match._currentState.get())) {
+        out["ls"] = static_cast<int>(play->ls);
+        out["rs"] = static_cast<int>(play->rs);
+    }
+    out["matchOver"] = rules::Rounds::matchDecided(match.cantLeft, match.cantRight);
+    out["state"] = match._currentState ? json(match._currentState->className()) : json(nullptr);
+    out["paused"] = PauseManager::getInstance().pause;
+    auto player = [](const TPlayerPtr& t) {
+        return json{{"skin", t->skin ? json(t->skin->id) : json(nullptr)}, {"name", t->name}, {"ai", t->ai}};
+    };
+    out["p1"] = player(match.player1);
+    out["p2"] = player(match.player2);
+    out["prize"] = match._prize;
+    return out;
+}
+
 void addMatchCommands(eng::Harness& h) {
     h.addDump("level", [&h](const std::string&) -> json {
         auto* level = dynamic_cast<Level*>(Game::instance ? Game::instance->currentScreen() : nullptr);
         if (!level) h.fail("dump level: the current screen is not a match");
-        json out = {{"healthLeft", level->healthLeft},
-                    {"healthRight", level->healthRight},
-                    {"fuerzaLeft", level->fuerzaLeft},
-                    {"fuerzaRight", level->fuerzaRight},
-                    {"cantLeft", level->cantLeft},
-                    {"cantRight", level->cantRight},
-                    {"ganador", level->ganador.empty() ? json(nullptr) : json(level->ganador)},
-                    {"comboL", level->comboL},
-                    {"comboR", level->comboR},
-                    {"maxComboL", level->maxComboL},
-                    {"maxComboR", level->maxComboR},
-                    {"cantFirstHitLeft", level->cantFirstHitLeft},
-                    {"cantFirstHitRight", level->cantFirstHitRight},
-                    {"perfectLeft", level->perfectLeft},
-                    {"perfectRight", level->perfectRight}};
-        if (auto* play = dynamic_cast<GamePlay*>(level->_currentState.get())) {
-            out["ls"] = static_cast<int>(play->ls);
-            out["rs"] = static_cast<int>(play->rs);
-        }
-        out["matchOver"] = rules::Rounds::matchDecided(level->cantLeft, level->cantRight);
-        out["state"] = level->_currentState ? json(level->_currentState->className()) : json(nullptr);
-        out["paused"] = PauseManager::getInstance().pause;
-        auto player = [](const TPlayerPtr& t) {
-            return json{{"skin", t->skin ? json(t->skin->id) : json(nullptr)}, {"name", t->name}, {"ai", t->ai}};
-        };
-        out["p1"] = player(level->player1);
-        out["p2"] = player(level->player2);
-        out["prize"] = level->_prize;
-        return out;
+        return levelDump(*level);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/levels/Level.h"
 #include "game/levels/OnlineLevel.h"
+#include "game/replays/Replay.h"
 #include "game/screens/CreateTournament.h"
 #include "game/screens/Credits.h"
 #include "game/screens/Flappy.h"
@@ -38,6 +39,7 @@ void registerScreens() {
     addScreen<game::OnlineLevel>("OnlineLevel");
     addScreen<game::OnlineSelectCharacter>("OnlineSelectCharacter");
     addScreen<game::OnlineLooking>("OnlineLooking");
+    addScreen<game::Replay>("Replay");
 }
 
 }  // namespace app

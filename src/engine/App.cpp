@@ -212,14 +212,24 @@ void App::frame(bool draw) {
     auto keep = stage_;
     auto started = std::chrono::steady_clock::now();
     if (SDL_WasInit(SDL_INIT_VIDEO)) pumpEvents();
+    // Read at every step: a step may change the speed (a skip that reached its end).
+    for (int i = 0; i < speed_; ++i) step();
+    if (draw && renderer_) renderer_->renderFrame(*stage_);
+    stage_->recordFrameTime(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+}
+
+int App::speed_ = 1;
+
+void App::setSpeed(int stepsPerFrame) { speed_ = std::max(0, stepsPerFrame); }
+
+void App::step() {
+    stage_->frameStart.emit();
     NetLoop::poll();
     Clock::advanceFrame();
     Timer::updateAll();
     stage_->advanceTimeline();
     stage_->enterFrame.emit();
     Tween::updateAll();
-    if (draw && renderer_) renderer_->renderFrame(*stage_);
-    stage_->recordFrameTime(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
 }
 
 void App::run() {

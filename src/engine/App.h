@@ -27,8 +27,13 @@ public:
     Renderer* renderer() { return renderer_.get(); }
     bool headless() const { return opts_.headless; }
 
-    // One display frame. Draws it unless `draw` is false.
+    // One display frame: the input, then `speed()` steps of the game (clock, timers,
+    // timelines, per-frame handlers, tweens), then the picture unless `draw` is false.
     void frame(bool draw);
+    // Steps of the game per display frame: 1 plays at the normal pace, 2 twice as fast,
+    // 0 holds everything still while the input and the picture go on.
+    static void setSpeed(int stepsPerFrame);
+    static int speed() { return speed_; }
     // Runs frames until the game asks to quit or the window closes.
     void run();
     // The game asked to quit, the window was closed, or SIGTERM or SIGINT came.
@@ -56,6 +61,7 @@ public:
     Signal<> activated, deactivated;
 
 private:
+    void step();
     void pumpEvents();
     void onPadButton(int instance, int button, bool down);
     WindowOptions opts_;
@@ -63,6 +69,7 @@ private:
     std::shared_ptr<Stage> stage_;
     std::unique_ptr<Renderer> renderer_;
     bool active_ = true, quit_ = false;
+    static int speed_;
 };
 
 }  // namespace eng

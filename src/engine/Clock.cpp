@@ -1,7 +1,5 @@
 #include "Clock.h"
 
-#include <SDL.h>
-
 #include <ctime>
 #include <optional>
 
@@ -10,15 +8,10 @@ namespace eng {
 namespace {
 bool virtualClock = false;
 std::uint64_t frames = 0;
-std::uint64_t realStart = 0;
 std::optional<Date> pinnedDate;
 }  // namespace
 
-double Clock::now() {
-    if (virtualClock) return static_cast<double>(frames) * FRAME_MS;
-    if (realStart == 0) realStart = SDL_GetTicks64();
-    return static_cast<double>(SDL_GetTicks64() - realStart);
-}
+double Clock::now() { return static_cast<double>(frames) * FRAME_MS; }
 
 void Clock::setVirtual(bool v) { virtualClock = v; }
 bool Clock::isVirtual() { return virtualClock; }
@@ -37,7 +30,6 @@ void Clock::setDate(const Date& d) { pinnedDate = d; }
 
 void Clock::reset() {
     frames = 0;
-    realStart = 0;
     pinnedDate.reset();
 }
 

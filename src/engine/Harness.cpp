@@ -85,7 +85,12 @@ Harness::Harness(App& app) : app_(app) {
         if (!parseNumber(a, ms) || !(ms >= 0 && ms <= most))
             malformed("wait takes milliseconds from 0 to " + std::to_string(static_cast<long long>(most)));
         double until = Clock::now() + ms;
-        while (Clock::now() < until - 1e-6) frames(1);
+        while (Clock::now() < until - 1e-6) {
+            // A game held still (speed 0) counts its display frames as time waited.
+            const double before = Clock::now();
+            frames(1);
+            if (Clock::now() == before) until -= Clock::FRAME_MS;
+        }
     });
     addCommand("tap", [this](const std::string& a) {
         if (a.empty()) malformed("tap takes an instance name");

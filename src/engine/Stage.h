@@ -51,6 +51,9 @@ public:
     Signal<int, Point> touchesEnd;
     Signal<int, int> resized;
     Signal<> enterFrame;  // once per display frame, after the timelines advanced
+    // Once per frame before the clock moves, right after the input events: where a
+    // recorded input is fed, at the same point of the frame as a live one arrives.
+    Signal<> frameStart;
     // Events raised on the display root by name (sound events, for one).
     Signal<const std::string&> named;
 

@@ -174,9 +174,11 @@ TEST_F(EfectoTest, FadeCoversTheScreenInTheTargetsUnitsAndCleansUp) {
         EXPECT_DOUBLE_EQ(fill.g, 0x66 / 255.0);
         EXPECT_DOUBLE_EQ(fill.b, 0x99 / 255.0);
 
-        frames(9);  // half way, on the quintic ease-out
+        frames(9);  // about half way, on the quintic ease-out
         EXPECT_EQ(cover->getParent(), target.get());
-        EXPECT_NEAR(cover->getAlpha(), c.startAlpha + (c.endAlpha - c.startAlpha) * (1 - 1.0 / 32), 1e-9);
+        const double halfWay = 9 * eng::Clock::FRAME_MS / 300;
+        EXPECT_NEAR(cover->getAlpha(), c.startAlpha + (c.endAlpha - c.startAlpha) * (1 - std::pow(1 - halfWay, 5)),
+                    1e-9);
         EXPECT_TRUE(log.empty());
         settle(0.3);
         EXPECT_EQ(log, (std::vector<std::string>{"callback"}));

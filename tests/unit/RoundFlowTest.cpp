@@ -293,6 +293,8 @@ TEST_F(PauseButtonTest, RefusedDuringTheKnockOutSequenceOnly) {
     EXPECT_TRUE(paused()) << "the intro may pause";
     resume();
     toExchange();
+    // The count-in's shake ran late, after the pause: a finger lands where it has settled.
+    frames(30);
     tapPause();
     EXPECT_TRUE(paused()) << "the exchange may pause";
     resume();

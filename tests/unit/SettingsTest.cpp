@@ -120,7 +120,7 @@ TEST_F(SettingsTest, ShippedSettingsHoldEveryDeploymentKey) {
         "multiplayerDevServer", "linkSocialPage", "linkPostComposer", "linkDeveloperPage", "linkStorePage",
         "storeLink", "shareHashtags", "gamesSignIn",
     };
-    const std::vector<std::string> counts = {"logoTapCount", "onlineThumbTapCount", "consoleTapCount",
+    const std::vector<std::string> counts = {"logoTapCount", "onlineThumbTapCount", "consoleTapCount", "replaysKept",
                                              "adCountdownSeconds", "analyticsLogMaxBytes", "analyticsLogFiles",
                                              "gamesSignInDelayMs", "textureCacheMB"};
     const std::vector<std::string> flags = {"adVideoAvailable", "adInterstitialAvailable"};

@@ -46,6 +46,7 @@ const std::vector<std::string> kIds = {
     // The online client's failures.
     "ONLINE_UNREACHABLE", "ONLINE_REFUSED", "ONLINE_FULL", "ONLINE_LOST", "ONLINE_OPPONENT_LEFT",
     "ONLINE_IDLE_MATCH", "ONLINE_MAX_MATCH", "ONLINE_REQUEUED", "RETRY", "BACK",
+    "REPLAY", "REPLAY_END", "REPLAY_REFUSED", "REPLAY_MISMATCH", "REPLAY_SHARED",
 };
 
 // The compiled-in table as the tests read it, independently of StringManager.

@@ -110,8 +110,8 @@ TEST_F(TweenTest, DelayReadsFromValuesWhenTheTweenStarts) {
     frames(20);
     EXPECT_EQ(obj->getX(), 0);  // waiting
     obj->setX(50);               // moved during the delay: the tween starts from here
-    frames(10 + 15);             // 0.25 s into the run
-    EXPECT_NEAR(obj->getX(), 75, 1e-6);
+    frames(10 + 15);             // about 0.25 s into the run
+    EXPECT_NEAR(obj->getX(), 50 + 50 * (45 * eng::Clock::FRAME_MS - 500) / 500, 1e-6);
     frames(15);
     EXPECT_EQ(obj->getX(), 100);
 }
@@ -141,7 +141,7 @@ TEST_F(TweenTest, CompletionRunsAfterFinalValuesAndMayStartANewTween) {
     frames(1);
     EXPECT_EQ(obj->getRotation(), 45);
     frames(2);
-    EXPECT_NEAR(obj->getX(), 10 - 10 * (3 / 60.0) / 0.1, 1e-6);
+    EXPECT_NEAR(obj->getX(), 10 - 10 * (3 * eng::Clock::FRAME_MS / 1000) / 0.1, 1e-6);
     frames(framesFor(0.1));
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(obj->getX(), 0);

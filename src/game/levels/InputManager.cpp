@@ -74,7 +74,7 @@ void InputManager::destroy() {
     root_ = nullptr;
 }
 
-bool InputManager::paused() const { return _pauseManager && _pauseManager->pause; }
+bool InputManager::paused() const { return !live || (_pauseManager && _pauseManager->pause); }
 
 void InputManager::onKey(eng::KeyEvent& e) {
     if (paused()) return;
@@ -86,8 +86,7 @@ void InputManager::onKey(eng::KeyEvent& e) {
         return;
     }
     // A key-up releases whether or not the half was pressed.
-    (leftHalf ? left : right) = false;
-    call(leftHalf ? _callBackLeftEnd : _callBackRightEnd);
+    endHalf(leftHalf);
 }
 
 void InputManager::onTouchBegin(bool leftHalf) {
@@ -106,14 +105,23 @@ void InputManager::press(bool leftHalf) {
     bool& flag = leftHalf ? left : right;
     if (flag) return;
     flag = true;
+    if (onHalf) onHalf(leftHalf, true);
     call(leftHalf ? _callBackLeftBegin : _callBackRightBegin);
 }
 
 void InputManager::release(bool leftHalf) {
-    bool& flag = leftHalf ? left : right;
-    if (!flag) return;
-    flag = false;
+    if (leftHalf ? left : right) endHalf(leftHalf);
+}
+
+void InputManager::endHalf(bool leftHalf) {
+    (leftHalf ? left : right) = false;
+    if (onHalf) onHalf(leftHalf, false);
     call(leftHalf ? _callBackLeftEnd : _callBackRightEnd);
+}
+
+void InputManager::feed(bool leftHalf, bool down) {
+    if (down) press(leftHalf);
+    else endHalf(leftHalf);
 }
 
 }  // namespace game

@@ -46,8 +46,15 @@ public:
     void reset();
     void destroy();
 
+    // A press or release handed in from a recording, as a live one would have come.
+    void feed(bool leftHalf, bool down);
+
     bool left = false;
     bool right = false;
+    // Live touches and keys count only while set (a recorded match turns them off).
+    bool live = true;
+    // Told of every press and release that gets through, live or fed.
+    std::function<void(bool leftHalf, bool down)> onHalf;
     Callback _callBackLeftBegin, _callBackLeftEnd;
     Callback _callBackRightBegin, _callBackRightEnd;
     eng::ContainerPtr _asset;
@@ -60,6 +67,7 @@ private:
     void onTouchEnd(bool leftHalf);
     void press(bool leftHalf);
     void release(bool leftHalf);
+    void endHalf(bool leftHalf);
 
     std::map<int, bool> keys_ = {{KEY_LEFT, true}, {KEY_RIGHT, false}};  // key code: left half
     eng::Stage* root_ = nullptr;

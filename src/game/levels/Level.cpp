@@ -1,6 +1,7 @@
 #include "game/levels/Level.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "game/presentation/Efecto.h"
 #include "game/progress/Estadisticas.h"
 #include "game/progress/RingManager.h"
+#include "game/replays/ReplayRecorder.h"
 #include "game/services/AdManager.h"
 #include "game/services/Analytics.h"
 #include "game/shell/StringManager.h"
@@ -30,9 +32,28 @@ namespace game {
 
 using nlohmann::json;
 
+namespace {
+
+// A seed of the parameter object ("seed": digits), or a fresh one from the source.
+std::uint64_t matchSeed(const json& p) {
+    std::uint64_t s = 0;
+    if (p.is_object() && p.contains("seed") && p["seed"].is_string()) {
+        const std::string text = p["seed"].get<std::string>();
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
+        if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) return s;
+        std::fprintf(stderr, "wrendle: the match's seed \"%s\" is not a whole number; drawing one\n", text.c_str());
+    }
+    return static_cast<std::uint64_t>(eng::Random::next() * 9007199254740992.0);
+}
+
+}  // namespace
+
 Level::Level(json params) : Screen(std::move(params)) {
     const json& p = this->params();
     const json none = json::object();
+    // Everything random in the match comes after this: a seed makes it again.
+    seed = matchSeed(p);
+    eng::Random::seed(seed);
     player1 = playerFromJson(p.is_object() && p.contains("p1") ? p["p1"] : none, 0);
     player2 = playerFromJson(p.is_object() && p.contains("p2") ? p["p2"] : none, 1);
 
@@ -126,9 +147,14 @@ void Level::init() {
         o.ease = eng::Ease::QuartIn;
         eng::Tween::to(rig, 1.5, {{"redMultiplier", 1}, {"greenMultiplier", 1}, {"blueMultiplier", 1}}, o);
     }
+    if (isReplay()) return;
     int computers = (player1->ai ? 1 : 0) + (player2->ai ? 1 : 0);
     static const char* kinds[] = {"P vs P", "P vs Ai", "Ai vs Ai"};
     Analytics::getInstance().logEvent("Match", kinds[computers], "", 1);
+    if (!isOnline() && getStage()) {
+        _recorder = std::make_shared<ReplayRecorder>(*this);
+        _recorder->attach(*getStage(), *_input);
+    }
 }
 
 void Level::update() {
@@ -144,11 +170,13 @@ void Level::update() {
 }
 
 void Level::destroy() {
+    if (_recorder) _recorder->finish(*this, false);
     _input->destroy();
     backTap_.reset();
     revengeTap_.reset();
     menuTap_.reset();
     videoTap_.reset();
+    replayTap_.reset();
 }
 
 std::weak_ptr<Level> Level::weakSelf() { return std::static_pointer_cast<Level>(shared_from_this()); }
@@ -167,6 +195,11 @@ void Level::gotoNextState() {
     _currentState->init(_input.get(), this);
 }
 
+void Level::finishMatch() {
+    if (_recorder) _recorder->finish(*this, true);
+    endMatch();
+}
+
 void Level::endMatch() {
     showMenuButtons();
     addRings();
@@ -182,16 +215,39 @@ void Level::showMenuButtons() {
     };
     Button buttons[] = {{"revenge", 700, revengeTap_, &Level::onRevengeButton},
                         {"menu", 750, menuTap_, &Level::onMenuButton}};
+    double restY = 0;
     for (Button& b : buttons) {
         auto bt = _asset->getDescendant(b.name);
         if (!bt) continue;
         double designedY = bt->getY();
+        restY = designedY;
         bt->setY(b.startY);
         eng::Tween::to(bt, 0.5, {{"y", designedY}});
         bt->setVisible(true);
         _asset->setChildIndex(bt.get(), _asset->numChildren() - 1);
         b.tap = listen(bt, b.handler);
     }
+    showReplayButton(restY);
+}
+
+void Level::showReplayButton(double restY) {
+    if (!_recorder || _recorder->file().empty()) return;
+    auto bt = eng::ArtLibrary::instance().createClip("ButtonReplayMC");
+    if (!bt) return;
+    bt->setName("replay");
+    StringManager::getInstance().setLabels(*bt, {{"label", "REPLAY"}});
+    // Between the other two, which step aside to make room; it slides in as they do.
+    for (auto [name, dx] : {std::pair{"revenge", -REPLAY_GAP}, std::pair{"menu", REPLAY_GAP}})
+        if (auto other = _asset->getDescendant(name)) other->setX(other->getX() + dx);
+    _asset->addChild(bt);
+    bt->setY(725);
+    eng::Tween::to(bt, 0.5, {{"y", restY}});
+    replayTap_ = listen(bt, &Level::onReplayButton);
+}
+
+void Level::onReplayButton() {
+    videoTap_.reset();
+    goToScreen("Replay", {{"file", _recorder->file()}});
 }
 
 void Level::addRings() {
@@ -328,7 +384,7 @@ void Level::addDamage(bool leftSide, double amount) {
     ++winnerRounds;
     const TPlayerPtr& loser = leftOut ? player1 : player2;
     const TPlayerPtr& winner = leftOut ? player2 : player1;
-    if (perfect && loser->ai && !winner->ai) Estadisticas::addTo("perfects", 1);
+    if (perfect && loser->ai && !winner->ai && !isReplay()) Estadisticas::addTo("perfects", 1);
     if (perfect) ++(leftOut ? perfectRight : perfectLeft);
     Efecto::fade(std::static_pointer_cast<eng::Container>(shared_from_this()), false, Efecto::WHITE, 0.3);
     moveHands(0, 0, 1, 0);
@@ -381,7 +437,10 @@ void Level::updateManos() {
 }
 
 void Level::onPauseTap() {
-    if (_currentState && _currentState->allowPause) startPause();
+    // A replay plays its own pauses; its controls hold it still.
+    if (isReplay() || !_currentState || !_currentState->allowPause) return;
+    if (_recorder) _recorder->add(ReplayFile::Code::Pause);
+    startPause();
 }
 
 void Level::startPause() {
@@ -389,6 +448,7 @@ void Level::startPause() {
     std::weak_ptr<Level> weak = std::static_pointer_cast<Level>(shared_from_this());
     pauseM->togglePause(std::static_pointer_cast<eng::Container>(shared_from_this()), "pause", [weak] {
         auto self = weak.lock();
+        if (self && self->_recorder) self->_recorder->add(ReplayFile::Code::Resume);
         // Presses and releases made during the pause were ignored: both halves let go.
         if (self && dynamic_cast<GamePlay*>(self->_currentState.get())) self->_input->reset();
     });

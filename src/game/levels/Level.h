@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ class InputManager;
 class HUD;
 class AI;
 class PauseManager;
+class ReplayRecorder;
 
 // The match screen: the numbers of a best-of-three match, the round sequence of
 // states, damage and knock-outs, the hands rig motion and the pause request. The
@@ -28,7 +30,8 @@ public:
     static constexpr double HEALTH_START_R = rules::Rounds::HEALTH_START;
 
     // Parameter object {"p1": PLAYER, "p2": PLAYER}; PLAYER is {"skin": roster id,
-    // "ai": bool, "name": text}, every field optional.
+    // "ai": bool, "name": text}, every field optional. An optional "seed" (a text of
+    // digits) seeds the random source for the match; without it one is drawn.
     explicit Level(nlohmann::json params = nullptr);
     ~Level() override;
 
@@ -52,6 +55,10 @@ public:
     virtual void endMatch();
     // Online matches take health and strength from the network.
     virtual bool isOnline() const { return false; }
+    // A recorded match played again: nothing is recorded, counted or paid.
+    virtual bool isReplay() const { return false; }
+    // A side has won its second round: the recording ends, then `endMatch`.
+    void finishMatch();
 
     void roundEnd();
     // leftSide true: the left side is hurt.
@@ -80,6 +87,11 @@ public:
     void onVideoWatched();
     void onRevengeButton();
     void onMenuButton();
+    // A saved recording of this match: a third end button, resting at `restY` with the
+    // other two, plays it again.
+    void showReplayButton(double restY);
+    void onReplayButton();
+    static constexpr double REPLAY_GAP = 120;
 
     // The hands rig (`manos` of the art), and the two thumbs.
     eng::MovieClipPtr manos() const;
@@ -109,6 +121,10 @@ public:
     PauseManager* pauseM = nullptr;
     eng::MovieClipPtr fightRes;  // FightResultsMC, when the human side has won
     int _prize = 0;
+    // The seed of the random source, set when the match is built: with the
+    // participants and the inputs it makes the whole match again.
+    std::uint64_t seed = 0;
+    std::shared_ptr<ReplayRecorder> _recorder;  // local matches
 
     const char* typeName() const override { return "Level"; }
 
@@ -123,7 +139,7 @@ private:
     eng::Subscription listen(const eng::DisplayObjectPtr& part, void (Level::*handler)());
 
     eng::Subscription backTap_;
-    eng::Subscription revengeTap_, menuTap_, videoTap_;
+    eng::Subscription revengeTap_, menuTap_, videoTap_, replayTap_;
 };
 
 using LevelPtr = std::shared_ptr<Level>;

@@ -9,17 +9,17 @@
 
 namespace game {
 
-std::string ShareNotice::text(const eng::ShareOutcome& outcome) {
+std::string ShareNotice::text(const eng::ShareOutcome& outcome, const std::string& savedId) {
     auto& strings = StringManager::getInstance();
     if (!outcome.saved) return strings.getString("SHARE_FAILED");
-    std::string t = strings.getString("SHARE_SAVED");
+    std::string t = strings.getString(savedId);
     auto at = t.find("[FILE]");
     return at == std::string::npos ? t + " " + outcome.file : t.replace(at, 6, outcome.file);
 }
 
-void ShareNotice::show(const eng::ShareOutcome& outcome, std::function<void()> closed) {
+void ShareNotice::show(const eng::ShareOutcome& outcome, std::function<void()> closed, const std::string& savedId) {
     auto notice = std::make_shared<ShareNotice>();
-    notice->build(outcome);
+    notice->build(outcome, savedId);
     if (!notice->open()) {
         if (closed) closed();
         return;
@@ -36,7 +36,7 @@ void ShareNotice::show(const eng::ShareOutcome& outcome, std::function<void()> c
     });
 }
 
-void ShareNotice::build(const eng::ShareOutcome& outcome) {
+void ShareNotice::build(const eng::ShareOutcome& outcome, const std::string& savedId) {
     addBlocker(0.25);
     art_ = eng::ArtLibrary::instance().createClip("ShareNoticeMC");
     if (!art_) {
@@ -45,7 +45,7 @@ void ShareNotice::build(const eng::ShareOutcome& outcome) {
     }
     addChild(art_);
     if (auto icon = art_->get<eng::MovieClip>("icon")) icon->gotoAndStop(outcome.saved ? "saved" : "failed");
-    if (auto field = art_->get<eng::TextField>("message")) Utils::setLabel(text(outcome), *field);
+    if (auto field = art_->get<eng::TextField>("message")) Utils::setLabel(text(outcome, savedId), *field);
 }
 
 void ShareNotice::onClosed() {

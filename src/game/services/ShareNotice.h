@@ -19,9 +19,11 @@ public:
     static constexpr double SHOWN_MS = 3000;
 
     // Shows the notice; without a stage the callback runs at once.
-    static void show(const eng::ShareOutcome& outcome, std::function<void()> closed);
+    // `savedId` is the string that names what was saved ("[FILE]" stands for the file).
+    static void show(const eng::ShareOutcome& outcome, std::function<void()> closed,
+                     const std::string& savedId = "SHARE_SAVED");
     // The text shown for an outcome.
-    static std::string text(const eng::ShareOutcome& outcome);
+    static std::string text(const eng::ShareOutcome& outcome, const std::string& savedId = "SHARE_SAVED");
     static ShareNotice* showing() { return topmostOf<ShareNotice>(); }
 
     const char* typeName() const override { return "ShareNotice"; }
@@ -30,7 +32,7 @@ protected:
     void onClosed() override;
 
 private:
-    void build(const eng::ShareOutcome& outcome);
+    void build(const eng::ShareOutcome& outcome, const std::string& savedId);
 
     std::function<void()> closed_;
     eng::MovieClipPtr art_;

@@ -115,7 +115,7 @@ void EndFight::volver() {
     if (ganador && perdedor) pose();
     Level* level = _level;
     addTimerAction(NEXT_ROUND_MS, [level] { level->roundEnd(); });
-    if (matchDecided(*level)) level->endMatch();
+    if (matchDecided(*level)) level->finishMatch();
     auto hands = [](const MovieClipPtr& thumb, const TPlayer& p) {
         auto dedo = thumb ? thumb->get<MovieClip>("dedo") : nullptr;
         if (dedo && p.skin) dedo->gotoAndStop(p.skin->handFrame);
