@@ -11,7 +11,7 @@ game/presentation game/services
 game/progress
 game/skins
 game/popups game/promos
-game/levels+game/tournament
+game/levels+game/tournament+game/replays
 game/minigames
 game/screens
 app

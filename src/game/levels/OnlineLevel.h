@@ -2,7 +2,7 @@
 
 #include "engine/Events.h"
 #include "game/levels/Level.h"
-#include "game/screens/OnlineMessage.h"
+#include "game/popups/OnlineMessage.h"
 
 namespace game {
 

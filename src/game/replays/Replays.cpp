@@ -38,8 +38,8 @@ std::string inFolder(const fs::path& p) { return (fs::path(Replays::FOLDER) / p.
 void prune() {
     std::vector<fs::path> unkept;
     for (const auto& p : files()) {
-        std::string text, why;
-        if (!eng::DataFile::read(p.string(), text)) continue;
+        std::string text, why, error;
+        if (eng::DataFile::read(p.string(), text, error) != eng::DataFile::Read::Done) continue;
         auto r = ReplayFile::parse(text, why);
         if (!r || !r->kept) unkept.push_back(p);
     }
@@ -70,8 +70,9 @@ std::string Replays::save(const ReplayFile& replay) {
     char digits[8];
     std::snprintf(digits, sizeof digits, "%02d", count);
     const fs::path target = folder() / (stem + digits + ".json");
-    if (!eng::DataFile::replace(target.string(), replay.toText())) {
-        std::fprintf(stderr, "wrendle: cannot write the replay %s\n", target.string().c_str());
+    std::string error;
+    if (!eng::DataFile::replace(target.string(), replay.toText(), error)) {
+        std::fprintf(stderr, "wrendle: cannot write the replay %s: %s\n", target.string().c_str(), error.c_str());
         return "";
     }
     prune();
@@ -89,9 +90,9 @@ std::vector<Replays::Entry> Replays::list() {
 }
 
 std::optional<ReplayFile> Replays::load(const std::string& file, std::string& why) {
-    std::string text;
-    if (!eng::DataFile::read(path(file), text)) {
-        why = "it cannot be read";
+    std::string text, error;
+    if (eng::DataFile::read(path(file), text, error) != eng::DataFile::Read::Done) {
+        why = error.empty() ? "it cannot be read" : "it cannot be read: " + error;
         return std::nullopt;
     }
     return ReplayFile::parse(text, why);
@@ -105,8 +106,9 @@ eng::ShareOutcome Replays::share(const ReplayFile& replay) {
     const std::string base = "wrendle-replay-" + eng::DataFile::timestamp();
     std::string name = base + ".json";
     for (int n = 2; fs::exists(shared / name, ec); ++n) name = base + "-" + std::to_string(n) + ".json";
-    if (!eng::DataFile::replace((shared / name).string(), replay.toText())) {
-        out.error = "cannot write " + (shared / name).string();
+    std::string error;
+    if (!eng::DataFile::replace((shared / name).string(), replay.toText(), error)) {
+        out.error = "cannot write " + (shared / name).string() + ": " + error;
         return out;
     }
     out.saved = true;
@@ -119,7 +121,10 @@ bool Replays::keep(const std::string& file, bool kept) {
     auto r = load(file, why);
     if (!r) return false;
     r->kept = kept;
-    return eng::DataFile::replace(path(file), r->toText());
+    std::string error;
+    if (eng::DataFile::replace(path(file), r->toText(), error)) return true;
+    std::fprintf(stderr, "wrendle: cannot mark the replay %s: %s\n", file.c_str(), error.c_str());
+    return false;
 }
 
 }  // namespace game

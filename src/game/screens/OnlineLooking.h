@@ -2,7 +2,7 @@
 
 #include "engine/Events.h"
 #include "engine/MovieClip.h"
-#include "game/screens/OnlineMessage.h"
+#include "game/popups/OnlineMessage.h"
 #include "game/shell/Screen.h"
 #include "game/tournament/TPlayer.h"
 

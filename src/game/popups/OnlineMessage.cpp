@@ -1,4 +1,4 @@
-#include "game/screens/OnlineMessage.h"
+#include "game/popups/OnlineMessage.h"
 
 #include "engine/ArtLibrary.h"
 #include "engine/TextField.h"
