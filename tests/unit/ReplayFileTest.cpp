@@ -15,6 +15,11 @@
 
 namespace {
 
+bool writeFile(const std::string& path, const std::string& text) {
+    std::string error;
+    return eng::DataFile::replace(path, text, error);
+}
+
 using game::ReplayFile;
 using nlohmann::json;
 
@@ -133,7 +138,7 @@ TEST(ReplayFileTest, TheNewestAreKeptAndTheMarkedOnesSpared) {
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(std::filesystem::exists(game::Replays::path(saved[i]))) << saved[i] << " pruned";
     // A damaged file in the folder is skipped, and never counted as a kept replay.
-    ASSERT_TRUE(eng::DataFile::replace(game::Replays::path("Replays/replay-20000101-000000-01.json"), "{"));
+    ASSERT_TRUE(writeFile(game::Replays::path("Replays/replay-20000101-000000-01.json"), "{"));
     EXPECT_EQ(game::Replays::list().size(), list.size());
 }
 

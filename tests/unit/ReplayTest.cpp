@@ -24,6 +24,11 @@
 
 namespace {
 
+bool writeFile(const std::string& path, const std::string& text) {
+    std::string error;
+    return eng::DataFile::replace(path, text, error);
+}
+
 using game::ReplayFile;
 using nlohmann::json;
 using Dumps = std::map<std::uint32_t, json>;
@@ -244,7 +249,7 @@ TEST_F(ReplayTest, ControlsHoldDoubleAndSkipAndBackLeaves) {
 TEST_F(ReplayTest, RefusesAForeignFileAndTellsAReplayThatDoesNotEndAsRecorded) {
     boot();
     const std::string foreign = game::Replays::path("foreign.json");
-    ASSERT_TRUE(eng::DataFile::replace(foreign, "{\"format\": \"elsewhere\"}"));
+    ASSERT_TRUE(writeFile(foreign, "{\"format\": \"elsewhere\"}"));
     ASSERT_TRUE(open("Replay", {{"file", foreign}}));
     ASSERT_TRUE(replay());
     EXPECT_NE(replay()->refusal().find("not a Wrendle replay"), std::string::npos);
@@ -267,7 +272,7 @@ TEST_F(ReplayTest, RefusesAForeignFileAndTellsAReplayThatDoesNotEndAsRecorded) {
     // A well-formed file of another match: the person's inputs are gone.
     recorded->inputs.clear();
     const std::string other = game::Replays::path("Replays/other.json");
-    ASSERT_TRUE(eng::DataFile::replace(other, recorded->toText()));
+    ASSERT_TRUE(writeFile(other, recorded->toText()));
     watch(other);
     ASSERT_TRUE(replay());
     EXPECT_TRUE(replay()->ended());
