@@ -31,6 +31,8 @@ TEST_F(ScreenViewTest, EveryScreenSendsItsFolderQualifiedName) {
         {"LevelTournament", "tournament::LevelTournament"},
         {"OnlineLevel", "levels::OnlineLevel"},
         {"Level", "Level"},
+        // Not one of the original screens: named after its folder as the others are.
+        {"Replay", "replays::Replay"},
     };
     boot();
     nlohmann::json bracket = {{"players", nlohmann::json::array()}};
