@@ -218,13 +218,16 @@ Raster rasterText(const TextStyle& style, const std::string& text, double scale,
     // Lay out in raster pixels so that glyph outlines are made at the drawn size.
     cairo_scale(cr, 1 / scale, 1 / scale);
 
-    // Rasters are made on several threads. Each has a font map of its own, but the font
-    // libraries below share caches whose safety cannot be checked from here: text is laid
-    // out and drawn on one thread at a time (shapes, the bulk of the work, are not held).
+    // Rasters are made on several threads, and the font libraries below share caches
+    // whose safety cannot be checked from here: text is laid out and drawn on one thread
+    // at a time (shapes, the bulk of the work, are not held), with one font map for all.
+    // A thread's own font map would be let go, leaking, when the thread ends.
     static std::mutex fonts;
     std::lock_guard lock(fonts);
-
-    PangoLayout* layout = pango_cairo_create_layout(cr);
+    static PangoFontMap* const fontMap = pango_cairo_font_map_new();
+    PangoContext* context = pango_font_map_create_context(fontMap);
+    pango_cairo_update_context(cr, context);
+    PangoLayout* layout = pango_layout_new(context);
     cairo_font_options_t* opts = cairo_font_options_create();
     // Unhinted outlines keep the text the same shape at every raster scale.
     cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
@@ -299,6 +302,7 @@ Raster rasterText(const TextStyle& style, const std::string& text, double scale,
         cairo_fill(cr);
     }
     g_object_unref(layout);
+    g_object_unref(context);
     endRaster(r, cr, surface);
     return r;
 }
