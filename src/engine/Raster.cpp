@@ -200,6 +200,12 @@ std::mutex& textFonts() {
     return m;
 }
 
+// A thread's own font map would be let go, leaking, when the thread ends.
+PangoFontMap* textFontMap() {
+    static PangoFontMap* const map = pango_cairo_font_map_new();
+    return map;
+}
+
 // The air an input box keeps on each side of its text, in font sizes.
 constexpr double INPUT_AIR = 0.3;
 
@@ -221,7 +227,10 @@ PangoAlignment alignmentOf(const TextStyle& style) {
 // border) also keeps some air between its sides and the text.
 BoxedText layOutInBox(cairo_t* cr, const TextStyle& style, const std::string& text, double scale, double pad) {
     BoxedText t;
-    t.layout = pango_cairo_create_layout(cr);
+    PangoContext* context = pango_font_map_create_context(textFontMap());
+    pango_cairo_update_context(cr, context);
+    t.layout = pango_layout_new(context);
+    g_object_unref(context);  // the layout keeps its own reference
     PangoLayout* layout = t.layout;
     cairo_font_options_t* opts = cairo_font_options_create();
     // Unhinted outlines keep the text the same shape at every raster scale.
@@ -306,9 +315,9 @@ Raster rasterText(const TextStyle& style, const std::string& text, double scale,
     // Lay out in raster pixels so that glyph outlines are made at the drawn size.
     cairo_scale(cr, 1 / scale, 1 / scale);
 
-    // Rasters are made on several threads. Each has a font map of its own, but the font
-    // libraries below share caches whose safety cannot be checked from here: text is laid
-    // out and drawn on one thread at a time (shapes, the bulk of the work, are not held).
+    // Rasters are made on several threads, and the font libraries below share caches
+    // whose safety cannot be checked from here: text is laid out and drawn on one thread
+    // at a time (shapes, the bulk of the work, are not held), with one font map for all.
     std::lock_guard lock(textFonts());
     BoxedText t = layOutInBox(cr, style, text, scale, pad * scale);
     PangoLayout* layout = t.layout;
@@ -348,6 +357,7 @@ Raster rasterText(const TextStyle& style, const std::string& text, double scale,
         cairo_fill(cr);
     }
     g_object_unref(layout);
+    g_object_unref(context);
     endRaster(r, cr, surface);
     return r;
 }

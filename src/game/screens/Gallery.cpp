@@ -216,13 +216,15 @@ void Gallery::update() {
     for (auto& t : thumbs) t.clip->setScale(thumbScale(*t.clip));
     if (thumbs.empty()) return;
     size_t centred = static_cast<size_t>(std::min(std::max(-std::round(x / sepX), 0.0), n - 1));
-    // Its neighbours are drawn large once they reach the centre: their rasters are made ahead.
+    // Rasters made ahead: of the thumbnails about to come into view, and of the centre's
+    // neighbours as drawn large once they reach it.
     if (auto* stage = getStage())
-        for (size_t i = centred == 0 ? 0 : centred - 1; i <= centred + 1 && i < thumbs.size(); ++i)
-            if (i != centred) {
-                const auto& clip = thumbs[i].clip;
-                stage->drawSoon(clip, strip->globalMatrix() * eng::Matrix::fromTransform(clip->getX(), clip->getY(), 1.8, 1.8, 0));
-            }
+        for (size_t i = centred < 4 ? 0 : centred - 4; i <= centred + 4 && i < thumbs.size(); ++i) {
+            if (i == centred) continue;
+            const auto& clip = thumbs[i].clip;
+            double s = i + 1 == centred || i == centred + 1 ? 1.8 : 1.0;
+            stage->drawSoon(clip, strip->globalMatrix() * eng::Matrix::fromTransform(clip->getX(), clip->getY(), s, s, 0));
+        }
     if (thumbs[centred].skin != currentSkin) {
         currentSkin = thumbs[centred].skin;
         SFX::playSound("SFX_clack");
