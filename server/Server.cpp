@@ -57,7 +57,10 @@ Server::Server(ServerSettings settings)
         threads_.push_back(std::make_unique<RoomThread>(roomConfig(settings_), entropy_(), counters_));
 }
 
-Server::~Server() = default;
+Server::~Server() {
+    io_.shutdown();
+    for (auto& t : threads_) t->io.shutdown();
+}
 
 std::string Server::token() {
     // 128 bits from the system's entropy source: room ids cannot be guessed.

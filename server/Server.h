@@ -31,6 +31,13 @@ namespace server {
 // each other.
 class Server : private Lobby::Host {
 public:
+    // An io_context whose handlers can be let go before any context is destroyed: a
+    // context's queue may hold sessions whose sockets belong to another context.
+    class Context : public boost::asio::io_context {
+    public:
+        using boost::asio::io_context::shutdown;
+    };
+
     explicit Server(ServerSettings settings);
     ~Server() override;
 
@@ -50,7 +57,7 @@ public:
     // A room thread: its rooms are only touched there.
     struct RoomThread {
         RoomThread(RoomSet::Config config, std::uint32_t seed, Counters& counters);
-        boost::asio::io_context io;
+        Context io;
         std::mt19937 random;
         RoomSet rooms;
         boost::asio::steady_timer ticker{io};
@@ -83,7 +90,7 @@ private:
     std::atomic<std::size_t> connections_{0};
     std::map<boost::asio::ip::address, std::size_t> perAddress_;
     std::vector<std::unique_ptr<RoomThread>> threads_;
-    boost::asio::io_context io_;
+    Context io_;
     boost::asio::ip::tcp::acceptor acceptor_;
     std::unique_ptr<boost::asio::ssl::context> tls_;
     boost::asio::steady_timer lobbyTicker_;
