@@ -70,6 +70,7 @@ public:
                 rlimit r{limits.fileSize, RLIM_INFINITY};
                 setrlimit(RLIMIT_FSIZE, &r);
             }
+            setenv("SDL_AUDIODRIVER", "dummy", 0);  // as the scenarios run
             std::vector<char*> c;
             for (auto& a : argv) c.push_back(a.data());
             c.push_back(nullptr);

@@ -40,8 +40,8 @@ const char* const STEPS[] = {
     "tap rewardedVideo\nwait 500\nad-finish\nwait 2000",
     "tap menu\nwait 2000",
     // A purchase in the gallery.
-    "store-set rings 5000\nopen Gallery\nwait 1500\ntouch-begin 1 900 360\ntouch-move 1 600 360\n"
-    "touch-move 1 300 360\ntouch-end 1 300 360\nwait 2000",
+    ("store-set rings 5000\nopen Gallery\nwait 1500\ntouch-begin 1 900 360\ntouch-move 1 600 360\n"
+     "touch-move 1 300 360\ntouch-end 1 300 360\nwait 2000"),
     "tap unlockBT\nwait 500",
 };
 
