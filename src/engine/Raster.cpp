@@ -357,7 +357,6 @@ Raster rasterText(const TextStyle& style, const std::string& text, double scale,
         cairo_fill(cr);
     }
     g_object_unref(layout);
-    g_object_unref(context);
     endRaster(r, cr, surface);
     return r;
 }
