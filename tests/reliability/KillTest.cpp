@@ -32,9 +32,17 @@ const char* const STEPS[] = {
     "tap giftHolder\nwait 3000\ntap card\nwait 2000",
     // A match won against the computer: its payout and statistics.
     "tap mainRight\ntap mainButton\nwait 1500\ntap confirmLeft\nwait 2200",
-    "frames 223\nkey-down 65\nframes 17\nkey-up 65\nframes 24\nkey-down 65\nframes 4\nkey-up 65\nframes 57",
-    "key-down 65\nframes 399\nkey-up 65\nframes 21\nkey-down 65\nframes 17\nkey-up 65\nframes 10",
-    "key-down 65\nframes 2\nkey-up 65\nframes 107\nkey-down 65\nframes 11\nwait 4000",
+    // The presses of the new player's path scenario, which win both rounds.
+    ("frames 169\nkey-down 65\nframes 17\nkey-up 65\nframes 4\nkey-down 65\nframes 1\n"
+     "key-up 65\nframes 14\nkey-down 65\nframes 2\nkey-up 65\nframes 24\nkey-down 65\nframes 4\n"
+     "key-up 65\nframes 8\nkey-down 65\nframes 1\nkey-up 65\nframes 29\nkey-down 65\nframes 5\n"
+     "key-up 65\nframes 5\nkey-down 65\nframes 1\nkey-up 65\nframes 7\nkey-down 65\nframes 1\n"
+     "key-up 65\nframes 32\nkey-down 65\nframes 4\nkey-up 65"),
+    ("frames 401\nkey-down 65\nframes 17\nkey-up 65\nframes 7\nkey-down 65\nframes 1\n"
+     "key-up 65\nframes 3\nkey-down 65\nframes 1\nkey-up 65\nframes 21\nkey-down 65\nframes 4\n"
+     "key-up 65\nframes 7\nkey-down 65\nframes 1\nkey-up 65\nframes 12"),
+    ("key-down 65\nframes 2\nkey-up 65\nframes 8\nkey-down 65\nframes 1\nkey-up 65\nframes 15\n"
+     "key-down 65\nframes 3\nkey-up 65\nframes 82\nkey-down 65\nframes 6\nwait 4000"),
     "wait 4000",
     // The prize doubled by a rewarded video.
     "tap rewardedVideo\nwait 500\nad-finish\nwait 2000",
