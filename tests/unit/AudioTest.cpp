@@ -189,47 +189,32 @@ TEST_P(AudioTest, ALaterStreamTakesTheMusicOverAndTheEarlierEndsOnTheClock) {
     }
 }
 
-// Windowed runs: the device, which plays in wall-clock time, tells when a sound ends.
+// Windowed runs: the device, which plays in wall-clock time, tells when a sound ends,
+// whether it was decoded ahead or is streamed.
 TEST(AudioDeviceTest, OnTheRealClockTheDeviceTellsTheEnd) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     eng::Clock::setVirtual(false);
     ASSERT_TRUE(Audio::open());
-    Audio::resetForTests();
-    Audio::setSoundFolder(game::assetsDir() + "/sounds");
-    double length = Audio::sound("V_Ouch")->lengthMs();
-    bool done = false;
-    auto t0 = SDL_GetTicks64();
-    Audio::play("V_Ouch", 1, 1, "voice", [&] { done = true; });
-    Audio::update();
-    EXPECT_FALSE(done);
-    while (!done && SDL_GetTicks64() - t0 < 10000) {
-        SDL_Delay(5);
+    for (bool streamed : {false, true}) {
+        SCOPED_TRACE(streamed ? "streamed" : "decoded");
+        Audio::resetForTests();
+        Audio::setSoundFolder(game::assetsDir() + "/sounds");
+        double length = streamed ? Audio::streamed("V_Ouch")->lengthMs() : Audio::sound("V_Ouch")->lengthMs();
+        bool done = false;
+        auto t0 = SDL_GetTicks64();
+        if (streamed)
+            Audio::playStreamed("V_Ouch", 1, 1, "voice", [&] { done = true; });
+        else
+            Audio::play("V_Ouch", 1, 1, "voice", [&] { done = true; });
         Audio::update();
+        EXPECT_FALSE(done);
+        while (!done && SDL_GetTicks64() - t0 < 10000) {
+            SDL_Delay(5);
+            Audio::update();
+        }
+        EXPECT_TRUE(done);
+        EXPECT_GE(static_cast<double>(SDL_GetTicks64() - t0), length * 0.8);
     }
-    EXPECT_TRUE(done);
-    EXPECT_GE(static_cast<double>(SDL_GetTicks64() - t0), length * 0.8);
-    Audio::resetForTests();
-    Audio::close();
-}
-
-TEST(AudioDeviceTest, OnTheRealClockTheDeviceTellsTheEndOfAStream) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    eng::Clock::setVirtual(false);
-    ASSERT_TRUE(Audio::open());
-    Audio::resetForTests();
-    Audio::setSoundFolder(game::assetsDir() + "/sounds");
-    double length = Audio::streamed("V_Ouch")->lengthMs();
-    bool done = false;
-    auto t0 = SDL_GetTicks64();
-    Audio::playStreamed("V_Ouch", 1, 1, "voice", [&] { done = true; });
-    Audio::update();
-    EXPECT_FALSE(done);
-    while (!done && SDL_GetTicks64() - t0 < 10000) {
-        SDL_Delay(5);
-        Audio::update();
-    }
-    EXPECT_TRUE(done);
-    EXPECT_GE(static_cast<double>(SDL_GetTicks64() - t0), length * 0.8);
     Audio::resetForTests();
     Audio::close();
 }

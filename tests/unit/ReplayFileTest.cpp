@@ -15,10 +15,7 @@
 
 namespace {
 
-bool writeFile(const std::string& path, const std::string& text) {
-    std::string error;
-    return eng::DataFile::replace(path, text, error);
-}
+using testsupport::writeFile;
 
 using game::ReplayFile;
 using nlohmann::json;

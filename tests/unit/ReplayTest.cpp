@@ -7,6 +7,7 @@
 #include <map>
 
 #include "GameFixture.h"
+#include "TestSupport.h"
 #include "app/HarnessCommands.h"
 #include "engine/App.h"
 #include "engine/DataFile.h"
@@ -24,10 +25,7 @@
 
 namespace {
 
-bool writeFile(const std::string& path, const std::string& text) {
-    std::string error;
-    return eng::DataFile::replace(path, text, error);
-}
+using testsupport::writeFile;
 
 using game::ReplayFile;
 using nlohmann::json;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/Clock.h"
+#include "engine/DataFile.h"
 #include "game/progress/RingManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/Analytics.h"
@@ -18,6 +19,12 @@
 #include "game/skins/SkinManager.h"
 
 namespace testsupport {
+
+// Writes a fixture file whole; false when it cannot.
+inline bool writeFile(const std::string& path, const std::string& text) {
+    std::string error;
+    return eng::DataFile::replace(path, text, error);
+}
 
 // A folder of its own under the system temp folder, removed with its contents.
 class TempDir {
