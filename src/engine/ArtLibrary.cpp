@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -166,21 +167,32 @@ std::shared_ptr<TextData> parseText(const json& s, const std::string& id) {
     return t;
 }
 
+// A frame count or number: a whole number an int holds.
+int frameNumber(const json& v, const std::string& where) {
+    const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                                             : v.is_number_integer() && v.get<std::int64_t>() >= INT_MIN &&
+                                                   v.get<std::int64_t>() <= INT_MAX;
+    if (!fits) fail(where, "expected a whole number of frames");
+    return v.get<int>();
+}
+
 std::shared_ptr<TimelineData> parseTimeline(const json& s, const std::string& id, bool isClip) {
     auto tl = std::make_shared<TimelineData>();
     tl->id = id;
     tl->isClip = isClip;
-    tl->totalFrames = isClip ? s.value("frames", 1) : 1;
+    tl->totalFrames = isClip && s.contains("frames") ? frameNumber(s["frames"], id + ".frames") : 1;
     if (tl->totalFrames < 1) fail(id + ".frames", "a clip has at least one frame");
     if (isClip) {
         const json labels = s.value("labels", json::object());
         for (auto& [label, frame] : labels.items()) {
-            int f = frame.get<int>();
+            int f = frameNumber(frame, id + ".labels." + label);
             if (f < 1 || f > tl->totalFrames) fail(id + ".labels." + label, "frame out of range");
             tl->labels.push_back({f, label});
         }
         std::sort(tl->labels.begin(), tl->labels.end());
-        tl->stops = s.value("stops", std::vector<int>{});
+        const json stops = s.value("stops", json::array());
+        if (!stops.is_array()) fail(id + ".stops", "expected a list of frames");
+        for (auto& stop : stops) tl->stops.push_back(frameNumber(stop, id + ".stops"));
     }
     const json& layers = s.value("layers", json::array());
     for (size_t li = 0; li < layers.size(); ++li) {
