@@ -14,7 +14,6 @@ namespace eng {
 
 namespace {
 
-constexpr int kArtSide = 200;    // the symbol's bounds fit this square
 constexpr int kPad = 6;          // around the art within a cell
 constexpr int kCaption = 26;     // caption strip under the art
 constexpr int kGap = 4;          // between cells
