@@ -19,7 +19,10 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     server::Counters counters;
-    server::GameRoom room("room", {"secret0", "secret1"}, rules::Match::Timing{}, 120, [] { return 0.5; }, counters);
+    server::GameRoom::Limits limits;
+    limits.join = 120;  // a room whose seats stay empty goes soon, so inputs stay short
+    server::GameRoom room("room", {"secret0", "secret1"}, rules::Match::Timing{}, limits, [] { return 0.5; },
+                          counters);
     Sink peers[2];
     room.join(0, &peers[0]);
     room.join(1, &peers[1]);
