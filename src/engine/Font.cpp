@@ -98,6 +98,16 @@ Font::~Font() {
     hb_blob_destroy(blob_);
 }
 
+const hb_glyph_extents_t& Font::extents(hb_codepoint_t glyph) const {
+    std::call_once(extentsRead_, [this] {
+        extents_.resize(hb_face_get_glyph_count(face_));
+        for (hb_codepoint_t g = 0; g < extents_.size(); ++g)
+            if (!hb_font_get_glyph_extents(hb_, g, &extents_[g])) extents_[g] = {};
+    });
+    static const hb_glyph_extents_t none{};
+    return glyph < extents_.size() ? extents_[glyph] : none;
+}
+
 bool Font::hasGlyph(hb_codepoint_t c) const {
     hb_codepoint_t g = 0;
     return hb_font_get_nominal_glyph(hb_, c, &g) && g != 0;

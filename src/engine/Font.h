@@ -4,7 +4,9 @@
 #include <hb.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -26,6 +28,9 @@ public:
     double ascent() const { return ascent_; }
     double descent() const { return descent_; }
     bool hasGlyph(hb_codepoint_t c) const;
+    // A glyph's outline box in font units (zero for none), read once for all glyphs on
+    // first use: measuring a CFF outline means running its program.
+    const hb_glyph_extents_t& extents(hb_codepoint_t glyph) const;
     cairo_font_face_t* face() const { return cairo_; }
     const std::string& path() const { return path_; }
 
@@ -37,6 +42,8 @@ private:
     hb_font_t* hb_ = nullptr;
     cairo_font_face_t* cairo_ = nullptr;
     double upem_ = 1000, ascent_ = 0.8, descent_ = 0.2;
+    mutable std::once_flag extentsRead_;
+    mutable std::vector<hb_glyph_extents_t> extents_;
 };
 
 }  // namespace eng

@@ -194,8 +194,8 @@ TextLayout::TextLayout(const std::vector<const Font*>& fonts, const std::string&
     }
     logical_ = {left, 0, right - left, top};
     for (const Glyph& g : glyphs_) {
-        hb_glyph_extents_t e{};
-        if (!hb_font_get_glyph_extents(g.font->shaping(), g.id, &e) || e.width == 0 || e.height == 0) continue;
+        const hb_glyph_extents_t& e = g.font->extents(g.id);
+        if (e.width == 0 || e.height == 0) continue;
         const double k = px / g.font->unitsPerEm();
         ink_ = ink_.united({g.x + e.x_bearing * k, g.y - e.y_bearing * k, e.width * k, -e.height * k});
     }
