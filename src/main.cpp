@@ -20,6 +20,7 @@
 #include "engine/Clock.h"
 #include "engine/ContactSheet.h"
 #include "engine/Device.h"
+#include "engine/FontLibrary.h"
 #include "engine/Harness.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
     eng::App::installSignalHandlers();
 
     const std::string assets = game::assetsDir();
+    eng::FontLibrary::setFolder(assets + "/fonts");
     if (!eng::Settings::load(assets + "/settings.json", o.settings, err)) {
         std::fprintf(stderr, "wrendle: %s\n", err.c_str());
         return 1;
