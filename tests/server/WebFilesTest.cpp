@@ -374,14 +374,16 @@ TYPED_TEST(WebFilesTest, ASlowDownloadIsNotCut) {
     ASSERT_FALSE(slow.ec) << slow.ec.message();
     const auto leftover = slow.buffer.data();
     std::string body(static_cast<const char*>(leftover.data()), leftover.size());
-    // About 3 MB a second: 128 kB (TLS hands them over a record at a time), then a pause.
+    // About 1.3 MB a second, 128 kB (TLS hands them over a record at a time) then a pause:
+    // when the handshake time is up much of the file is still to be written, more than
+    // the sockets' buffers hold.
     std::vector<char> piece(128 * 1024);
     while (body.size() < site().big.size()) {
         const std::size_t want = std::min(piece.size(), site().big.size() - body.size());
         const std::size_t n = asio::read(slow.stream, asio::buffer(piece, want), slow.ec);
         ASSERT_FALSE(slow.ec) << slow.ec.message() << " after " << body.size() << " bytes";
         body.append(piece.data(), n);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::seconds(this->node_->settings().handshakeSeconds));
     EXPECT_TRUE(body == site().big);
