@@ -18,12 +18,16 @@ struct Counters {
     std::atomic<std::uint64_t> timedOut{0};        // connections that never joined in time
     std::atomic<std::uint64_t> addressLimited{0};  // connections past the limit of one address
     std::atomic<std::uint64_t> slow{0};            // peers that did not read what they were sent in time
+    std::atomic<std::uint64_t> webRefused{0};      // HTTP requests for files answered with an error
+    // Not a refusal: HTTP requests answered with a file (or "not modified").
+    std::atomic<std::uint64_t> webServed{0};
 
     std::string text() const {
         const std::pair<const char*, const std::atomic<std::uint64_t>*> all[] = {
             {"oversize", &oversize},   {"malformed", &malformed}, {"unknown", &unknown},
             {"invalid", &invalid},     {"rate-limited", &rateLimited}, {"refused", &refused},
             {"timed out", &timedOut},  {"over the address limit", &addressLimited}, {"too slow", &slow},
+            {"web refused", &webRefused},
         };
         std::string out;
         for (const auto& [name, count] : all)

@@ -92,6 +92,7 @@ bool Server::listen(std::string& error) {
             return false;
         }
     }
+    if (!settings_.web.empty() && !(web_ = WebFiles::open(settings_.web, error))) return false;
     const tcp::endpoint endpoint(address, settings_.port);
     acceptor_.open(endpoint.protocol(), ec);
     if (!ec) acceptor_.set_option(asio::socket_base::reuse_address(true), ec);

@@ -21,6 +21,7 @@
 #include "server/Lobby.h"
 #include "server/RoomSet.h"
 #include "server/ServerSettings.h"
+#include "server/WebFiles.h"
 
 namespace server {
 
@@ -51,6 +52,8 @@ public:
 
     const ServerSettings& settings() const { return settings_; }
     Counters& counters() { return counters_; }
+    // The folder served to requests that are not WebSocket upgrades; null: none.
+    const WebFiles* web() const { return web_.get(); }
     // The lobby's thread: the lobby is only touched there.
     boost::asio::io_context& io() { return io_; }
     Lobby& lobby() { return lobby_; }
@@ -93,6 +96,7 @@ private:
     Context io_;
     boost::asio::ip::tcp::acceptor acceptor_;
     std::unique_ptr<boost::asio::ssl::context> tls_;
+    std::unique_ptr<WebFiles> web_;
     boost::asio::steady_timer lobbyTicker_;
     std::random_device entropy_;
     std::unique_ptr<Directory> directory_;

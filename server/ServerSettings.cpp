@@ -48,6 +48,7 @@ bool ServerSettings::loadFile(const std::string& path, std::string& error) {
         take(j, "privateKey", privateKey);
         take(j, "redis", redis);
         take(j, "publicAddress", publicAddress);
+        take(j, "web", web);
     } catch (const std::exception& e) {
         error = path + ": " + e.what();
         return false;

@@ -6,7 +6,7 @@
 namespace server {
 
 // The service's settings: a JSON file of these keys (all optional), then the command
-// line's --port and --bind.
+// line's --port, --bind and --web.
 struct ServerSettings {
     std::string bind = "127.0.0.1";
     unsigned short port = 8184;
@@ -32,6 +32,7 @@ struct ServerSettings {
     std::string certificate, privateKey; // PEM files; both set: TLS
     std::string redis;                   // "host:port": share the queue and the rooms with other nodes
     std::string publicAddress;           // how clients reach this node ("host:port"); default bind:port
+    std::string web;                     // a folder served over HTTP on the same port (the browser build); empty: none
 
     // False with a message for a file that cannot be read or holds a bad value.
     bool loadFile(const std::string& path, std::string& error);

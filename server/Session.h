@@ -10,6 +10,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 
@@ -18,6 +19,7 @@
 #include "server/Outbox.h"
 #include "server/Peer.h"
 #include "server/Server.h"
+#include "server/WebAnswer.h"
 
 namespace server {
 
@@ -83,6 +85,11 @@ public:
     }
 
 private:
+    struct Request {
+        boost::beast::flat_buffer buffer;
+        boost::beast::http::request_parser<boost::beast::http::empty_body> parser;
+    };
+
     template <typename F>
     void here(F f) {
         boost::asio::dispatch(executor_, [self = this->shared_from_this(), f = std::move(f)]() mutable {
@@ -90,13 +97,39 @@ private:
         });
     }
 
+    // The request is read here rather than by the WebSocket, so that one that is not an
+    // upgrade can be answered from the web folder when there is one.
     void accept() {
         auto self = this->shared_from_this();
-        ws_.async_accept([self](boost::beast::error_code ec) {
+        auto request = std::make_shared<Request>();
+        boost::beast::get_lowest_layer(ws_).expires_after(handshakeTime());
+        boost::beast::http::async_read(ws_.next_layer(), request->buffer, request->parser,
+                                       [self, request](boost::beast::error_code ec, std::size_t) {
+                                           self->requested(ec, request);
+                                       });
+    }
+
+    void requested(boost::beast::error_code ec, const std::shared_ptr<Request>& request) {
+        // From here on the WebSocket's own time-outs hold.
+        boost::beast::get_lowest_layer(ws_).expires_never();
+        const auto& header = request->parser.get();
+        const bool file = server_.web() && request->parser.is_header_done() &&
+                          !boost::beast::websocket::is_upgrade(header);
+        // A request with a body is answered too (a refusal: only GET and HEAD are served).
+        if (file && (!ec || ec == boost::beast::http::error::unexpected_body)) {
+            answered_ = true;
+            using Answer = WebAnswer<typename Socket::next_layer_type>;
+            return Answer::send(ws_.next_layer(), server_.web()->answer(header), handshakeTime(), server_.counters(),
+                                [self = this->shared_from_this()] { self->end(); });
+        }
+        if (ec) return end();
+        ws_.async_accept(header, [self = this->shared_from_this(), request](boost::beast::error_code ec) {
             if (ec) return self->end();
             self->read();
         });
     }
+
+    std::chrono::seconds handshakeTime() const { return std::chrono::seconds(server_.settings().handshakeSeconds); }
 
     void read() {
         auto self = this->shared_from_this();

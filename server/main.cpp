@@ -1,4 +1,4 @@
-// The online service: wrendle-server [--settings FILE] [--bind ADDRESS] [--port N]
+// The online service: wrendle-server [--settings FILE] [--bind ADDRESS] [--port N] [--web DIR]
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -22,8 +22,10 @@ int main(int argc, char** argv) {
             settings.bind = argv[++i];
         } else if (!std::strcmp(argv[i], "--port") && hasValue) {
             settings.port = static_cast<unsigned short>(std::stoi(argv[++i]));
+        } else if (!std::strcmp(argv[i], "--web") && hasValue) {
+            settings.web = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: wrendle-server [--settings FILE] [--bind ADDRESS] [--port N]\n");
+            std::fprintf(stderr, "usage: wrendle-server [--settings FILE] [--bind ADDRESS] [--port N] [--web DIR]\n");
             return 2;
         }
     }
@@ -35,8 +37,12 @@ int main(int argc, char** argv) {
     boost::asio::signal_set signals(node.io(), SIGINT, SIGTERM);
     signals.async_wait([&node](const boost::system::error_code&, int) { node.stop(); });
     std::printf("wrendle-server: listening on %s:%u\n", settings.bind.c_str(), node.port());
+    if (!settings.web.empty()) std::printf("wrendle-server: serving %s over HTTP on the same port\n", settings.web.c_str());
     std::fflush(stdout);
     node.run();
+    if (!settings.web.empty())
+        std::printf("wrendle-server: web files served: %llu\n",
+                    static_cast<unsigned long long>(node.counters().webServed.load()));
     std::printf("wrendle-server: stopped; dropped or refused: %s\n", node.counters().text().c_str());
     return 0;
 }
