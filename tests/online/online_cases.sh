@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # What a player meets when the online match does not go well, with real games on
 # loopback against service nodes started here: CASE is one of ghost, unreachable,
-# stopped, silent, opponentLeft, noJoin. Each game is driven through a pipe, and every
+# stopped, silent, opponentLeft, noJoin, nodeKilled. Each game is driven through a pipe, and every
 # step waits for the state the game reports, bounded by a time-out.
 set -euo pipefail
 server=$1 game=$2 case=$3
+here=$(cd "$(dirname "$0")" && pwd)
 dir=$(mktemp -d)
 pids=()
 cleanup() {
@@ -201,6 +202,45 @@ noJoin)
   collect Bob
   expect '"remotePlayerName":"Ann"'
   grep -q "refused" "$dir/Ann.err" || fail "Ann's join was not refused"
+  ;;
+nodeKilled)
+  # Two nodes share a Redis server; one is killed outright during a match on each.
+  # Its players, and one waiting in the queue, are told the connection is lost; the
+  # match on the other node plays on, and that node pairs newcomers, passing over the
+  # dead node's waiter left in the shared queue.
+  command -v redis-server > /dev/null || { echo "redis-server is not installed" >&2; exit 77; }
+  source "$here/redis.sh"
+  start_redis
+  node a "{\"redis\": \"127.0.0.1:$rport\"}"
+  node b "{\"redis\": \"127.0.0.1:$rport\"}"
+  for who in Ann Bob Gus; do start "$who" "$a_port"; done
+  for who in Cid Dan Eve Fay; do start "$who" "$b_port"; done
+  # Both of a pair wait on one node: their room is made there.
+  pair Ann Bob
+  pair Cid Dan
+  ask Gus "$(looking Gus 2)" "online-wait-status 10000 looking"
+  kill -KILL "$a_pid"
+  for who in Ann Bob Gus; do post "$who" "online-wait-status 6000 lost" "frames 1" "dump tree onlineMessage"; done
+  for who in Ann Bob Gus; do
+    collect "$who"
+    expect '"status":"lost"'
+    expect "Connection lost"
+  done
+  # The first player attacks; the second sees it come: the room still runs the fight.
+  post Dan "online-wait-letter 5000 l"
+  ask Cid "key-down 65" "online-wait 1200" "key-up 65"
+  expect '"status":"playing"'
+  expect '"gameRoom":true'
+  collect Dan
+  expect '"status":"playing"'
+  expect '"gameRoom":true'
+  ask Eve "$(looking Eve 3)" "online-wait-status 10000 looking"
+  post Eve "online-wait-status 20000 playing"
+  post Fay "$(looking Fay 4)" "online-wait-status 20000 playing"
+  collect Eve
+  expect '"remotePlayerName":"Fay"'
+  collect Fay
+  expect '"remotePlayerName":"Eve"'
   ;;
 *)
   fail "no such case"
