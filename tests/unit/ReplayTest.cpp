@@ -242,6 +242,45 @@ TEST_F(ReplayTest, ControlsHoldDoubleAndSkipAndBackLeaves) {
     EXPECT_TRUE(untilScreen("StatsScreen"));
 }
 
+// The bar lies clear of everything the match pops up (the combo counters at their
+// largest), and the match's own pause button is neither seen nor reached under it.
+TEST_F(ReplayTest, TheBarCoversNoCounterAndHidesTheMatchPause) {
+    boot();
+    eng::Rect pauseButton;
+    play([&](std::uint32_t f) {
+        if (f == 300) pauseButton = level()->_asset->getDescendant("hud.btBack")->getBounds();
+        if (f % 70 == 20) key(game::InputManager::KEY_LEFT, true);
+        if (f % 70 == 45) key(game::InputManager::KEY_LEFT, false);
+    });
+    ASSERT_FALSE(pauseButton.empty());
+    for (int i = 0; i < 600 && game::Game::instance->transitionRunning(); ++i) frames(1);
+    ASSERT_TRUE(open("Replay", {{"file", newestFile()}}));
+    frames(300);  // the HUD has come down
+    auto* r = replay();
+    ASSERT_TRUE(r);
+    auto pause = r->getDescendant("hud.btBack");
+    ASSERT_TRUE(pause);
+    EXPECT_FALSE(pause->isVisible());
+    for (auto* hit = app_->stage().hitTest({pauseButton.cx(), pauseButton.cy()}); hit; hit = hit->getParent())
+        EXPECT_NE(hit, pause.get()) << "the match's pause button takes a touch";
+    for (const char* counter : {"HitCountLeft", "HitCountRight"}) {
+        SCOPED_TRACE(counter);
+        auto clip = r->_asset->get<eng::MovieClip>(counter);
+        ASSERT_TRUE(clip);
+        eng::Rect reach;
+        for (int f = 1; f <= clip->totalFrames(); ++f) {
+            clip->gotoAndStop(f);
+            reach = reach.united(clip->getBounds());
+        }
+        ASSERT_FALSE(reach.empty());
+        for (const char* part : {"badge", "shareBT", "pauseBT", "speedBT", "skipBT", "backBT"}) {
+            auto o = r->getDescendant(std::string("replayBar.") + part);
+            ASSERT_TRUE(o) << part;
+            EXPECT_TRUE(o->getBounds().intersected(reach).empty()) << part << " covers the counter";
+        }
+    }
+}
+
 // A file that is not a replay, and one whose match ends otherwise than recorded: never
 // shown as the recorded match.
 TEST_F(ReplayTest, RefusesAForeignFileAndTellsAReplayThatDoesNotEndAsRecorded) {

@@ -79,6 +79,8 @@ void Replay::init() {
         auto& popup = PauseManager::getInstance();
         popup.setTouchEnabled(false);
         popup.setChildrenTouchEnabled(false);
+        // The bar's pause holds the replay; the match's own would only look live.
+        if (auto bt = _asset->getDescendant("hud.btBack")) bt->setVisible(false);
     }
     buildBar();
     if (!refusal_.empty()) say(StringManager::getInstance().getString("REPLAY_REFUSED") + " " + refusal_);
