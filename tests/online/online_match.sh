@@ -3,8 +3,8 @@
 # started here on a free port; both must see the second player win both rounds. With
 # "redis" as the third argument, a Redis server and two nodes sharing it are started,
 # and each game asks a different node; with "tls", the node speaks TLS with a
-# certificate from a CA made here, which the games are told to trust. Everything
-# started here is stopped on exit.
+# certificate from a CA made here, which the games are told to trust. Each game then
+# plays the replay it kept of the match. Everything started here is stopped on exit.
 set -euo pipefail
 server=$1 game=$2 mode=${3:-one}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -89,3 +89,20 @@ check second '"side":true'
 check first '"side":false'
 check first '"status":"playing"'
 check second '"status":"playing"'
+
+# Each device kept a replay of the online match, made of the updates it took; played
+# again it ends as the match ended on that device (a replay that ends at another frame
+# or with other numbers than recorded says so, and is refused here).
+printf 'wait 4000\nexpect-screen Replay\ntap skipBT\nframes 120\ndump replay\ndump level\n' > "$dir/watch.script"
+for role in first second; do
+  files=("$dir/$role"/Replays/replay-*.json)
+  [ ${#files[@]} -eq 1 ] && [ -f "${files[0]}" ] || { echo "$role: expected one replay" >&2; exit 1; }
+  grep -q '"mode":"online"' "${files[0]}" || { echo "$role: the replay is not of the online match" >&2; exit 1; }
+  timeout 60 "$game" --headless --device-size 320x180 --data-dir "$dir/$role" --replay "${files[0]}" \
+    --script "$dir/watch.script" > "$dir/$role.replay.out" 2> "$dir/$role.replay.err" ||
+    { echo "--- $role replay" >&2; cat "$dir/$role.replay.out" "$dir/$role.replay.err" >&2; exit 1; }
+  check $role.replay '"ended":true'
+  check $role.replay '"refusal":null'
+done
+check first.replay '"cantLeft":0,"cantRight":2'
+check second.replay '"cantLeft":2,"cantRight":0'

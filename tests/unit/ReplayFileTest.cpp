@@ -36,6 +36,17 @@ ReplayFile sample() {
     return r;
 }
 
+// What an online match keeps on top: the service's updates the fight took.
+ReplayFile onlineSample() {
+    ReplayFile r = sample();
+    r.mode = "online";
+    r.p2.ai = false;
+    r.side = true;
+    r.updates = {{120, "n", 100, 100, 100, 100}, {122, "l", 100, 100, 99, 100}, {122, "R", 97, 100, 99, -2},
+                 {2064, "x", 0, 40, 12, 7}};
+    return r;
+}
+
 std::string refusal(const std::string& text) {
     std::string why;
     EXPECT_FALSE(ReplayFile::parse(text, why));
@@ -59,15 +70,29 @@ TEST(ReplayFileTest, WhatIsWrittenIsReadBack) {
     EXPECT_EQ(back->result, r.result);
     EXPECT_EQ(back->toText(), r.toText());
     EXPECT_EQ(json::parse(r.toText())["inputs"], "48L 60l 400P 430V 500p 2000L 2000l");
+    EXPECT_EQ(json::parse(r.toText())["version"], 1) << "a local match stays readable by the first format";
+
+    const ReplayFile o = onlineSample();
+    auto online = ReplayFile::parse(o.toText(), why);
+    ASSERT_TRUE(online) << why;
+    EXPECT_EQ(online->updates, o.updates);
+    EXPECT_TRUE(online->side);
+    EXPECT_EQ(online->toText(), o.toText());
+    const json j = json::parse(o.toText());
+    EXPECT_EQ(j["version"], 2);
+    EXPECT_EQ(j["updates"], "120:n:100:100:100:100 122:l:100:100:99:100 122:R:97:100:99:-2 2064:x:0:40:12:7");
 }
 
 TEST(ReplayFileTest, RefusesWhatIsNotThisGamesReplayWithItsReason) {
     const json good = json::parse(sample().toText());
-    auto with = [&](const std::function<void(json&)>& change) {
-        json j = good;
+    const json goodOnline = json::parse(onlineSample().toText());
+    auto with = [&](const std::function<void(json&)>& change, const json& from) {
+        json j = from;
         change(j);
         return j.dump();
     };
+    auto local = [&](const std::function<void(json&)>& change) { return with(change, good); };
+    auto online = [&](const std::function<void(json&)>& change) { return with(change, goodOnline); };
     struct Case {
         std::string text, reason;
     };
@@ -75,19 +100,34 @@ TEST(ReplayFileTest, RefusesWhatIsNotThisGamesReplayWithItsReason) {
         {"", "not a Wrendle replay"},
         {"\x89PNG\r\n", "not a Wrendle replay"},
         {R"({"format": "other-game", "version": 1})", "not a Wrendle replay"},
-        {with([](json& j) { j["version"] = 2; }), "another version of the game (replay format 2"},
-        {with([](json& j) { j["version"] = "1"; }), "damaged (no version)"},
-        {with([](json& j) { j.erase("seed"); }), "damaged (no seed)"},
-        {with([](json& j) { j["seed"] = "-1"; }), "damaged (seed)"},
-        {with([](json& j) { j["p1"]["skin"] = -3; }), "damaged (p1.skin)"},
-        {with([](json& j) { j["mode"] = "online"; }), "damaged (mode)"},
-        {with([](json& j) { j["inputs"] = "60l 48L"; }), "damaged (inputs)"},
-        {with([](json& j) { j["inputs"] = "48X"; }), "damaged (inputs)"},
-        {with([](json& j) { j["inputs"] = "3000L"; }), "damaged (inputs)"},
-        {with([](json& j) { j["frames"] = 2063; }), "checksum"},
-        {with([](json& j) { j["p2"]["ai"] = false; }), "checksum"},
-        {with([](json& j) { j["result"]["cantRight"] = 0; }), "checksum"},
-        {with([](json& j) { j["inputs"] = "48L 61l 400P 430V 500p 2000L 2000l"; }), "checksum"},
+        {local([](json& j) { j["version"] = 3; }), "another version of the game (replay format 3"},
+        // Each version holds its own kinds of match.
+        {local([](json& j) { j["version"] = 2; }), "damaged (mode)"},
+        {online([](json& j) { j["version"] = 1; }), "damaged (mode)"},
+        {online([](json& j) { j.erase("side"); }), "damaged (no side)"},
+        {online([](json& j) { j["updates"] = "120:n:100:100:100"; }), "damaged (updates)"},
+        {online([](json& j) { j["updates"] = "120:n2:100:100:100:100"; }), "damaged (updates)"},
+        {online([](json& j) { j["updates"] = "120::100:100:100:100"; }), "damaged (updates)"},
+        {online([](json& j) { j["updates"] = "122:n:1:1:1:1 120:n:1:1:1:1"; }), "damaged (updates)"},
+        {online([](json& j) { j["updates"] = "3000:n:1:1:1:1"; }), "damaged (updates)"},
+        {online([](json& j) { j["updates"] = "120:n:100:100:100:100  122:l:1:1:1:1"; }), "damaged (updates)"},
+        {online([](json& j) { j["side"] = false; }), "checksum"},
+        {online([](json& j) {
+             j["updates"] = "120:n:100:100:100:100 122:l:100:100:99:100 122:R:96:100:99:-2 2064:x:0:40:12:7";
+         }),
+         "checksum"},
+        {local([](json& j) { j["version"] = "1"; }), "damaged (no version)"},
+        {local([](json& j) { j.erase("seed"); }), "damaged (no seed)"},
+        {local([](json& j) { j["seed"] = "-1"; }), "damaged (seed)"},
+        {local([](json& j) { j["p1"]["skin"] = -3; }), "damaged (p1.skin)"},
+        {local([](json& j) { j["mode"] = "online"; }), "damaged (mode)"},
+        {local([](json& j) { j["inputs"] = "60l 48L"; }), "damaged (inputs)"},
+        {local([](json& j) { j["inputs"] = "48X"; }), "damaged (inputs)"},
+        {local([](json& j) { j["inputs"] = "3000L"; }), "damaged (inputs)"},
+        {local([](json& j) { j["frames"] = 2063; }), "checksum"},
+        {local([](json& j) { j["p2"]["ai"] = false; }), "checksum"},
+        {local([](json& j) { j["result"]["cantRight"] = 0; }), "checksum"},
+        {local([](json& j) { j["inputs"] = "48L 61l 400P 430V 500p 2000L 2000l"; }), "checksum"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 80));

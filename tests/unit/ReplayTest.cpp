@@ -22,6 +22,7 @@
 #include "game/replays/ReplayFile.h"
 #include "game/replays/ReplayRecorder.h"
 #include "game/replays/Replays.h"
+#include "game/services/Multiplayer.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ public:
     void TearDown() override {
         eng::App::setSpeed(1);
         GameFixture::TearDown();
+        game::Multiplayer::resetForTests();
     }
     game::Level* level() { return dynamic_cast<game::Level*>(game::Game::instance->currentScreen()); }
     game::Replay* replay() { return dynamic_cast<game::Replay*>(game::Game::instance->currentScreen()); }
@@ -80,6 +82,23 @@ public:
             if (r->ended()) break;
         }
         return dumps;
+    }
+    // The replay of `file` played to its end, as recorded, showing every frame of
+    // `played` as it was (but the prize: a replay pays nothing).
+    ::testing::AssertionResult watchesAsPlayed(const std::string& file, const Dumps& played) {
+        Dumps watched = watch(file);
+        if (!replay() || !replay()->ended()) return ::testing::AssertionFailure() << "the replay did not end";
+        if (!replay()->refusal().empty()) return ::testing::AssertionFailure() << replay()->refusal();
+        for (const auto& [frame, dump] : played) {
+            auto it = watched.find(frame);
+            if (it == watched.end()) return ::testing::AssertionFailure() << "no frame " << frame;
+            json expected = dump;
+            expected["prize"] = 0;
+            if (it->second != expected)
+                return ::testing::AssertionFailure()
+                       << "frame " << frame << ": " << it->second.dump() << " played as " << expected.dump();
+        }
+        return ::testing::AssertionSuccess();
     }
     // A finger down on an object at its centre, or up again.
     void touch(const eng::DisplayObjectPtr& o, bool down) {
@@ -181,17 +200,98 @@ TEST_F(ReplayTest, PlaysEveryFrameAsItWasPlayed) {
         auto recorded = game::Replays::load(file, why);
         ASSERT_TRUE(recorded) << why;
         c.check(played, *recorded);
-        Dumps watched = watch(file);
-        ASSERT_TRUE(replay());
-        EXPECT_TRUE(replay()->ended());
-        EXPECT_EQ(replay()->refusal(), "");
-        for (const auto& [frame, dump] : played) {
-            auto it = watched.find(frame);
-            ASSERT_NE(it, watched.end()) << "frame " << frame;
-            json expected = dump;
-            expected["prize"] = 0;
-            ASSERT_EQ(it->second, expected) << "frame " << frame;
+        ASSERT_TRUE(watchesAsPlayed(file, played));
+        ASSERT_TRUE(open("Menu"));
+    }
+}
+
+// A stand-in for the online service: an update every second frame, as the
+// service's 30 a second against the game's 60, handed over where the network is
+// read (right after the frame begins). Cycles of 20 updates of nobody pressing,
+// the first player attacking, and the second pinning the first, until the first
+// is out; then the final state for a while, and full health for the next round.
+struct ScriptedService {
+    int h1 = 100, h2 = 100, f1 = 100, f2 = 100, rest = 0, sent = 0;
+    void step(std::uint32_t frame) {
+        if (frame % 2) return;
+        if (rest > 0 && --rest == 0) h1 = h2 = f1 = f2 = 100;
+        const char* letter = "n";
+        if (rest == 0) {
+            static const char* cycle[] = {"n", "l", "R"};
+            letter = cycle[(sent++ / 20) % 3];
+            if (letter[0] == 'R') h1 = std::max(0, h1 - 3), f2 = std::max(0, f2 - 2);
+            if (letter[0] == 'l') f1 = std::max(0, f1 - 1);
+            if (h1 == 0) rest = 150;
         }
+        // As the client hands an update to the match.
+        if (auto deliver = game::Multiplayer::getInstance().update) deliver(letter, h1, h2, f1, f2);
+    }
+};
+
+// An online match keeps a replay made of the updates it took, and playing it shows
+// every frame the player saw: from either side of the service, to its end or left.
+TEST_F(ReplayTest, AnOnlineMatchPlaysAgainFromTheUpdatesItTook) {
+    boot();
+    struct Case {
+        const char* name;
+        bool secondPlayer;
+        std::uint32_t leaveAt;  // 0: played to its end
+        bool localWins;
+    };
+    const Case cases[] = {
+        {"first player", false, 0, false},
+        {"second player", true, 0, true},
+        {"left in the middle", false, 400, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::Multiplayer::resetForTests();
+        game::Multiplayer::getInstance().side = c.secondPlayer;
+        game::Game::instance->goToScreen("OnlineLevel", {{"p1", {{"skin", 0}, {"name", "ANN"}}},
+                                                         {"p2", {{"skin", 1}, {"name", "BOB"}}}});
+        ScriptedService service;
+        eng::Subscription network;
+        bool listening = false;
+        Dumps played;
+        for (int i = 0; i < 12000; ++i) {
+            auto* l = level();
+            if (l && l->_recorder) {
+                if (!l->_recorder->file().empty()) break;
+                // After the recorder, which counts the frame first.
+                if (!listening)
+                    network = app_->stage().frameStart.connect([&] {
+                        if (auto* now = level(); now && now->_recorder) service.step(now->_recorder->frame());
+                    });
+                listening = true;
+                const std::uint32_t f = l->_recorder->frame();
+                if (f % 50 == 10) key(game::InputManager::KEY_LEFT, true);
+                if (f % 50 == 30) key(game::InputManager::KEY_LEFT, false);
+                if (c.leaveAt && f == c.leaveAt) {
+                    network.reset();
+                    game::Game::instance->goToScreen("OnlineSelectCharacter");
+                }
+            } else if (!played.empty()) {
+                break;
+            }
+            frames(1);
+            if ((l = level()) && l->_recorder) played[l->_recorder->frame()] = app::levelDump(*l);
+        }
+        network.reset();
+        ASSERT_GT(played.size(), 300u);
+        const json& last = played.rbegin()->second;
+        EXPECT_EQ(last["matchOver"].get<bool>(), c.leaveAt == 0);
+        if (!c.leaveAt) {
+            EXPECT_EQ(last["cantLeft"].get<int>(), c.localWins ? 2 : 0);
+        }
+        const std::string file = newestFile();
+        std::string why;
+        auto recorded = game::Replays::load(file, why);
+        ASSERT_TRUE(recorded) << why;
+        EXPECT_EQ(recorded->mode, "online");
+        EXPECT_EQ(recorded->side, c.secondPlayer);
+        EXPECT_FALSE(recorded->updates.empty());
+        EXPECT_FALSE(recorded->inputs.empty());
+        ASSERT_TRUE(watchesAsPlayed(file, played));
         ASSERT_TRUE(open("Menu"));
     }
 }
@@ -240,6 +340,45 @@ TEST_F(ReplayTest, ControlsHoldDoubleAndSkipAndBackLeaves) {
     eng::KeyEvent back{eng::Stage::KEY_BACK, true};
     app_->stage().key(back);
     EXPECT_TRUE(untilScreen("StatsScreen"));
+}
+
+// The bar lies clear of everything the match pops up (the combo counters at their
+// largest), and the match's own pause button is neither seen nor reached under it.
+TEST_F(ReplayTest, TheBarCoversNoCounterAndHidesTheMatchPause) {
+    boot();
+    eng::Rect pauseButton;
+    play([&](std::uint32_t f) {
+        if (f == 300) pauseButton = level()->_asset->getDescendant("hud.btBack")->getBounds();
+        if (f % 70 == 20) key(game::InputManager::KEY_LEFT, true);
+        if (f % 70 == 45) key(game::InputManager::KEY_LEFT, false);
+    });
+    ASSERT_FALSE(pauseButton.empty());
+    for (int i = 0; i < 600 && game::Game::instance->transitionRunning(); ++i) frames(1);
+    ASSERT_TRUE(open("Replay", {{"file", newestFile()}}));
+    frames(300);  // the HUD has come down
+    auto* r = replay();
+    ASSERT_TRUE(r);
+    auto pause = r->getDescendant("hud.btBack");
+    ASSERT_TRUE(pause);
+    EXPECT_FALSE(pause->isVisible());
+    for (auto* hit = app_->stage().hitTest({pauseButton.cx(), pauseButton.cy()}); hit; hit = hit->getParent())
+        EXPECT_NE(hit, pause.get()) << "the match's pause button takes a touch";
+    for (const char* counter : {"HitCountLeft", "HitCountRight"}) {
+        SCOPED_TRACE(counter);
+        auto clip = r->_asset->get<eng::MovieClip>(counter);
+        ASSERT_TRUE(clip);
+        eng::Rect reach;
+        for (int f = 1; f <= clip->totalFrames(); ++f) {
+            clip->gotoAndStop(f);
+            reach = reach.united(clip->getBounds());
+        }
+        ASSERT_FALSE(reach.empty());
+        for (const char* part : {"badge", "shareBT", "pauseBT", "speedBT", "skipBT", "backBT"}) {
+            auto o = r->getDescendant(std::string("replayBar.") + part);
+            ASSERT_TRUE(o) << part;
+            EXPECT_TRUE(o->getBounds().intersected(reach).empty()) << part << " covers the counter";
+        }
+    }
 }
 
 // A file that is not a replay, and one whose match ends otherwise than recorded: never

@@ -117,3 +117,42 @@ TEST_F(StatsScreenTest, TheThumbHoldsThePhoneOpenOnTheStatsPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row of the replays list: the date in local time to the minute, each participant
+// by name with the character when it differs, and who won by how much, or where it
+// was left.
+TEST_F(StatsScreenTest, AReplayRowSaysWhenWhoAndHowItEnded) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    auto replay = [](const char* name1, const char* name2, bool finished, int left, int right) {
+        game::ReplayFile r;
+        r.date = "2027-01-02T15:04:59Z";
+        r.p1 = {0, name1, false};
+        r.p2 = {1, name2, true};
+        r.result = {finished, left, right, 0, 0};
+        return r;
+    };
+    const std::string thumbo = game::SkinManager::getInstance().getSkinById(0)->name;
+    const std::string pollex = game::SkinManager::getInstance().getSkinById(1)->name;
+    struct Case {
+        game::ReplayFile replay;
+        std::string players, result;
+    };
+    const Case cases[] = {
+        {replay("ANNA", pollex.c_str(), true, 2, 1), "ANNA (" + thumbo + ") vs " + pollex, "ANNA won 2-1"},
+        {replay("ANNA", "BOB", true, 0, 2), "ANNA (" + thumbo + ") vs BOB (" + pollex + ")", "BOB won 0-2"},
+        {replay(thumbo.c_str(), pollex.c_str(), false, 1, 0), thumbo + " vs " + pollex, "Left at 1-0"},
+    };
+    game::StringManager::getInstance().changeLanguage("EN");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.players);
+        const auto row = StatsScreen::rowText(c.replay);
+        EXPECT_EQ(row.date, "2027-01-02 15:04");
+        EXPECT_EQ(row.players, c.players);
+        EXPECT_EQ(row.result, c.result);
+    }
+}
+
+}  // namespace

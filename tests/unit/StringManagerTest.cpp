@@ -47,6 +47,7 @@ const std::vector<std::string> kIds = {
     "ONLINE_UNREACHABLE", "ONLINE_REFUSED", "ONLINE_FULL", "ONLINE_LOST", "ONLINE_OPPONENT_LEFT",
     "ONLINE_IDLE_MATCH", "ONLINE_MAX_MATCH", "ONLINE_REQUEUED", "RETRY", "BACK",
     "REPLAY", "REPLAY_END", "REPLAY_REFUSED", "REPLAY_MISMATCH", "REPLAY_SHARED",
+    "REPLAYS_TITLE", "REPLAYS_EMPTY", "REPLAY_VS", "REPLAY_WON", "REPLAY_LEFT",
 };
 
 // The compiled-in table as the tests read it, independently of StringManager.

@@ -7,13 +7,18 @@ Writes assets/art/_replay.json, then checks the whole art folder as gen_art.py d
 ButtonReplayMC: the third end-of-match button, drawn as REMATCH and MENU are; code
 fills its `label`.
 ReplayBarMC: laid on the design canvas (864 x 486, origin at the centre) over a match
-played again, under the names: `badge` (the REPLAY tag, code fills `badge.label`) at the
-top left, and at the top right the round buttons `shareBT`, `pauseBT` (frames "pause" and "play"),
-`speedBT` ("x1", "x2"), `skipBT` and `backBT`; the text `message` over the middle for
-what the player must be told (a refused file, the end of the recording).
+played again, under the names: `badge` (the REPLAY tag, code fills `badge.label`) and the
+round button `shareBT` in the bottom left corner, and in the bottom right one the round
+buttons `pauseBT` (frames "pause" and "play"), `speedBT` ("x1", "x2"), `skipBT` and
+`backBT`; the text `message` over the middle for what the player must be told (a refused
+file, the end of the recording). The bottom corners are the match's quiet parts: the
+combo counters pop up beside the thumbs' heads and the pause button sits at the top,
+and only the touch hints, of no use in a replay, lie under the bar; the round ribbon at
+the bottom centre stays clear.
 """
 
 import math
+import re
 import sys
 
 from artlib import ART, LOOPS, INK, WHITE, circle, clip, generate, inked, key, lin, line, path, poly, rrect, shape, text
@@ -21,8 +26,11 @@ from artlib import ART, LOOPS, INK, WHITE, circle, clip, generate, inked, key, l
 CREAM = "#fff3dc"
 RED, RED_D = "#ee3b2e", "#a51f16"
 PLUM_D = "#24182e"
-BAR_Y = -108
-BUTTON_XS = {"shareBT": 70, "pauseBT": 150, "speedBT": 230, "skipBT": 310, "backBT": 390}
+BAR_Y = 196
+BADGE_X = -338
+BUTTON_R = 30
+# Clear of the round ribbon (x -150 to 150) and within the canvas (x -432 to 432).
+BUTTON_XS = {"shareBT": -208, "pauseBT": 198, "speedBT": 263, "skipBT": 328, "backBT": 393}
 
 
 def caption(tid, s, size, width, height, color=WHITE, outline_width=None):
@@ -43,9 +51,16 @@ def end_button():
 
 
 def round_face(sid, icon, top="#72d2ff", bottom="#2356d4"):
-    return shape(sid, [path(circle(0, 5, 36), "#00000055"),
-                       inked(circle(0, 0, 36), lin(0, -36, 0, 36, (0, top), (1, bottom)), 5),
-                       path(rrect(-20, -30, 40, 10, 5), "#ffffff55")] + icon)
+    # The icons are drawn for a face of 36 and scaled with it.
+    k = BUTTON_R / 36
+    scaled = [dict(p, d=scale_path(p["d"], k), **({"width": p["width"] * k} if "width" in p else {})) for p in icon]
+    return shape(sid, [path(circle(0, 4, BUTTON_R), "#00000055"),
+                       inked(circle(0, 0, BUTTON_R), lin(0, -BUTTON_R, 0, BUTTON_R, (0, top), (1, bottom)), 4.5),
+                       path(rrect(-17, -25, 34, 8, 4), "#ffffff55")] + scaled)
+
+
+def scale_path(d, k):
+    return re.sub(r"-?\d+(?:\.\d+)?", lambda m: "%g" % round(float(m.group()) * k, 2), d)
 
 
 def icon_pause():
@@ -75,7 +90,7 @@ def icon_share():
 
 
 def speed_text(tid, s):
-    return caption(tid, s, 26, 64, 36)
+    return caption(tid, s, 22, 52, 32)
 
 
 def bar_symbols():
@@ -89,7 +104,7 @@ def bar_symbols():
     syms.append(speed_text("rp_x1", "x1"))
     syms.append(speed_text("rp_x2", "x2"))
     syms.append(clip("rp_speedBT", 2, [("face", [key(1, "rp_speedFace"), key(2, "rp_speedFaceOn")]),
-                                       ("caption", [key(1, "rp_x1", x=-32, y=-18), key(2, "rp_x2", x=-32, y=-18)])],
+                                       ("caption", [key(1, "rp_x1", x=-26, y=-16), key(2, "rp_x2", x=-26, y=-16)])],
                      labels={"x1": 1, "x2": 2}, stops=[1, 2]))
     syms.append(round_face("rp_skipBT", icon_skip()))
     syms.append(round_face("rp_shareBT", icon_share(), "#b58cff", "#6b3fc0"))
@@ -105,7 +120,7 @@ def bar_symbols():
                                      ("label", [key(1, "rp_badgeText", "label", x=-42, y=-17)])], kind="sprite"))
     syms.append(caption("rp_message", "", 24, 640, 70, WHITE))
     syms[-1]["multiline"] = True
-    layers = [("badge", [key(1, "rp_badge", "badge", x=-330, y=BAR_Y)]),
+    layers = [("badge", [key(1, "rp_badge", "badge", x=BADGE_X, y=BAR_Y)]),
               ("message", [key(1, "rp_message", "message", x=-320, y=60)])]
     for name, x in BUTTON_XS.items():
         layers.append((name, [key(1, "rp_" + name, name, x=x, y=BAR_Y)]))

@@ -14,9 +14,16 @@ ring counter `ringsCounter` (RingsCounterMC) and the video button `rewardedVideo
 
 PlayerStatsMC: the statistics screen. An opaque backdrop, the left thumb `dedoIzq`
 (PersonajeMC) on its arm `brazoIzq` (BrazoMC), dressed by the game, beside a phone
-`phone` whose screen clip `phone.game` shows a splash on frame 1 and the stats page on
-frame 2, with its eight fields `txt_*`; the home button `homeBT` and the share button
-`bt_share`.
+`phone` whose screen clip `phone.game` shows a splash on frame 1, the stats page on
+frame 2, with its eight fields `txt_*`, and the replays page on frame 3; the home button
+`homeBT`, the share button `bt_share` and the page button `bt_replays` (frames "replays":
+it opens the replays, "stats": back to the numbers) at the phone's top right corner.
+
+The replays page: the title `pageTitle` (on both pages), REPLAY_ROWS rows `row0`.. of
+ReplayRowMC (texts `date`, `players`, `result`), each with its round buttons `watch0`..
+(play it) and `keep0`.. (frames "off" and "on"); the arrows `upBT` and `downBT` and the
+text `pageText` between them at the right edge to turn the list's pages; the text
+`replaysEmpty` over the list for an empty one.
 """
 
 import sys
@@ -143,20 +150,84 @@ def phone_symbols():
             label_text("st_pageTitle", "MY THUMB RECORD", 30, outline_width=7, width=400, height=44),
             row_text("st_caption", "Days played", 17, BROWN, "left", 170, CREAM, 2),
             row_text("st_value", "0", 26, ORANGE, "left", 170, WHITE, 4)]
-    page_layers = [("page", [key(1, "st_splash"), key(2, "st_page")]),
+    page_layers = [("page", [key(1, "st_splash"), key(2, "st_page"), key(3, "st_replaysPage")]),
                    ("title", [key(1), centred("st_pageTitle", 400, 44, 2, "pageTitle", dx=18, dy=sy + 29)])]
     for i, (field, caption, _) in enumerate(STATS):
         cx = sx + 42 + (SCREEN_W / 2) * (i // 4)
         cy = sy + 80 + 56 * (i % 4)
         caption_id = "st_caption_%s" % field[4:]
         syms.append(row_text(caption_id, caption, 17, BROWN, "left", 170, CREAM, 2))
-        page_layers.append(("caption_" + field, [key(1), key(2, caption_id, "caption_" + field[4:], x=cx, y=cy - 28)]))
-        page_layers.append((field, [key(1), key(2, "st_value", field, x=cx, y=cy - 12)]))
+        page_layers.append(("caption_" + field, [key(1), key(2, caption_id, "caption_" + field[4:], x=cx, y=cy - 28),
+                                                 key(3)]))
+        page_layers.append((field, [key(1), key(2, "st_value", field, x=cx, y=cy - 12), key(3)]))
     syms = [s for s in syms if s["id"] != "st_caption"]
-    syms.append(clip("PhoneGameMC", 2, page_layers, stops=[1, 2]))
+    replay_syms, replay_layers = replays_symbols(sx, sy)
+    syms += replay_syms
+    syms.append(clip("PhoneGameMC", 3, page_layers + replay_layers, stops=[1, 2, 3]))
     syms.append(clip("StatsPhoneMC", 1, [("body", [key(1, "st_phoneBody")]),
                                          ("game", [key(1, "PhoneGameMC", "game", x=18)])], kind="sprite"))
     return syms
+
+
+# ---------------------------------------------------------------- the replays page
+
+REPLAY_ROWS = 4
+ROW_W, ROW_H, ROW_STEP = 330, 50, 54
+ARROW_X = 214
+
+
+def small_button(sid, top, bottom, icon, r=19):
+    return shape(sid, [path(circle(0, 3, r), "#00000044"),
+                       inked(circle(0, 0, r), lin(0, -r, 0, r, (0, top), (1, bottom)), 3.5),
+                       path(ellipse(-4, -r * 0.55, r * 0.5, r * 0.2), "#ffffff55")] + icon)
+
+
+def star(r, fill, width=2.5):
+    return inked(poly(star_pts(0, 1, r, r * 0.45, 5)), fill, width)
+
+
+def replays_symbols(sx, sy):
+    """The symbols of the replays page and its layers on PhoneGameMC (frame 3)."""
+    syms = [shape("st_replaysPage", [
+        path(rrect(sx + 4, sy + 4, SCREEN_W - 8, SCREEN_H - 8, 11), CREAM),
+        path(rrect(sx + 4, sy + 4, SCREEN_W - 8, 50, 11), lin(0, sy, 0, sy + 54, (0, "#ffb347"), (1, "#ee5a24"))),
+        line("M %d %d L %d %d" % (sx + 4, sy + 54, sx + SCREEN_W - 4, sy + 54), 4),
+        line("M %d %d L %d %d" % (ARROW_X - 22, sy + 66, ARROW_X - 22, sy + SCREEN_H - 14), 3, "#e3c79a"),
+    ])]
+    syms.append(shape("st_rowBg", [inked(rrect(0, 0, ROW_W, ROW_H, 10), "#f7e4c2", 2.5)]))
+    syms.append(row_text("st_rowDate", "2027-01-02 15:04", 14, BROWN, "left", 130, CREAM, 2))
+    syms.append(row_text("st_rowResult", "ANNA won 2-1", 14, ORANGE, "right", 150, CREAM, 2))
+    syms.append(row_text("st_rowPlayers", "ANNA (Ringo) vs CPU (Tex)", 17, INK, "left", ROW_W - 60, CREAM, 2))
+    syms.append(clip("ReplayRowMC", 1, [("bg", [key(1, "st_rowBg")]),
+                                        ("date", [key(1, "st_rowDate", "date", x=8, y=1)]),
+                                        ("result", [key(1, "st_rowResult", "result", x=ROW_W - 200, y=1)]),
+                                        ("players", [key(1, "st_rowPlayers", "players", x=8, y=20)])],
+                     kind="sprite"))
+    syms.append(small_button("st_btWatch", "#8af09a", GREEN_D, [
+        inked(poly([(-6, -10), (-6, 10), (11, 0)]), WHITE, 2.5)]))
+    syms.append(small_button("st_keepOff", "#e8e2da", "#a89c8c", [star(11, "#fff8ec")]))
+    syms.append(small_button("st_keepOn", GOLD_L, "#ff9a3c", [star(11, WHITE)]))
+    syms.append(clip("st_btKeep", 2, [("face", [key(1, "st_keepOff"), key(2, "st_keepOn")])],
+                     labels={"off": 1, "on": 2}, stops=[1, 2]))
+    syms.append(small_button("st_btUp", "#72d2ff", "#2356d4", [inked(poly([(-9, 5), (0, -7), (9, 5)]), WHITE, 2.5)],
+                             r=17))
+    syms.append(small_button("st_btDown", "#72d2ff", "#2356d4", [inked(poly([(-9, -5), (0, 7), (9, -5)]), WHITE, 2.5)],
+                             r=17))
+    syms.append(row_text("st_pageText", "1/5", 16, BROWN, "center", 44, CREAM, 2))
+    syms.append(row_text("st_replaysEmpty", "No replays yet", 20, BROWN, "center", 360, CREAM, 2))
+    syms[-1]["height"] = 120
+    syms[-1]["multiline"] = True
+    top = sy + 62
+    layers = [("replaysEmpty", [key(1), centred("st_replaysEmpty", 360, 120, 3, "replaysEmpty", dx=-5, dy=top + 108)])]
+    for i in range(REPLAY_ROWS):
+        y = top + i * ROW_STEP
+        layers.append(("row%d" % i, [key(1), key(3, "ReplayRowMC", "row%d" % i, x=sx + 10, y=y)]))
+        layers.append(("watch%d" % i, [key(1), key(3, "st_btWatch", "watch%d" % i, x=sx + 10 + ROW_W + 22, y=y + 25)]))
+        layers.append(("keep%d" % i, [key(1), key(3, "st_btKeep", "keep%d" % i, x=sx + 10 + ROW_W - 24, y=y + 25)]))
+    layers += [("upBT", [key(1), key(3, "st_btUp", "upBT", x=ARROW_X, y=top + 22)]),
+               ("pageText", [key(1), centred("st_pageText", 44, 16 * 1.45, 3, "pageText", dx=ARROW_X, dy=top + 105)]),
+               ("downBT", [key(1), key(3, "st_btDown", "downBT", x=ARROW_X, y=top + 190)])]
+    return syms, layers
 
 
 def round_button(sid, top, bottom, icon):
@@ -177,6 +248,15 @@ def stats_symbols():
     dots = [(-12, 0), (12, -14), (12, 14)]
     syms.append(round_button("st_btShare", "#8af09a", GREEN_D, [
         line("M -12 0 L 12 -14 M -12 0 L 12 14", 5, WHITE)] + [inked(circle(px, py, 8), WHITE, 3) for px, py in dots]))
+    # A film frame with a play sign, and back to the numbers: three bars.
+    film = [inked(rrect(-22, -16, 44, 32, 5), "#2b1b12", 3)] + [
+        path(rrect(x, y, 5, 5, 1), WHITE) for x in (-18, -9, 0, 9) for y in (-13, 9)] + [
+        path(poly([(-5, -6), (-5, 6), (7, 0)]), GOLD_L)]
+    bars = [inked(rrect(x, 18 - h, 10, h, 2), WHITE, 3) for x, h in ((-19, 20), (-5, 34), (9, 26))]
+    syms.append(round_button("st_btReplaysFace", "#ffd23f", "#e08a10", film))
+    syms.append(round_button("st_btStatsFace", "#ffd23f", "#e08a10", bars))
+    syms.append(clip("st_btReplays", 2, [("face", [key(1, "st_btReplaysFace"), key(2, "st_btStatsFace")])],
+                     labels={"replays": 1, "stats": 2}, stops=[1, 2]))
     layers = [
         ("backdrop", [key(1, "st_backdrop")]),
         ("phone", [key(1, "StatsPhoneMC", "phone", x=PHONE_X, y=PHONE_Y, rot=-2)]),
@@ -184,6 +264,7 @@ def stats_symbols():
         ("brazoIzq", [key(1, "BrazoMC", "brazoIzq", x=-214, y=70)]),
         ("homeBT", [key(1, "st_btHome", "homeBT", x=-382, y=-194)]),
         ("bt_share", [key(1, "st_btShare", "bt_share", x=PHONE_X + PHONE_W / 2 - 10, y=PHONE_H / 2 - 6)]),
+        ("bt_replays", [key(1, "st_btReplays", "bt_replays", x=PHONE_X + PHONE_W / 2 - 10, y=-PHONE_H / 2 + 6)]),
     ]
     syms.append(clip("PlayerStatsMC", 1, layers, kind="sprite"))
     return syms
@@ -196,8 +277,10 @@ PARTS = {
                        "resultsFirstHitValue", "resultsPerfect", "resultsPerfectValue", "resultsFinalScore",
                        "resultsFinalScoreValue", "ringsCounter.ringsAmount", "ringsCounter.background",
                        "rewardedVideo"],
-    "PlayerStatsMC": ["dedoIzq", "brazoIzq", "phone.game", "homeBT", "bt_share"],
+    "PlayerStatsMC": ["dedoIzq", "brazoIzq", "phone.game", "homeBT", "bt_share", "bt_replays"],
 }
+REPLAY_PARTS = (["replaysEmpty", "upBT", "downBT", "pageText"] +
+                ["%s%d" % (part, i) for i in range(REPLAY_ROWS) for part in ("row", "watch", "keep")])
 
 
 def check_results_art(by_id):
@@ -210,6 +293,13 @@ def check_results_art(by_id):
     for field, _, _ in STATS:
         if field not in page:
             errors.append("PhoneGameMC: no field %s on frame 2" % field)
+    replays = [n for n, _, _ in children(by_id, "PhoneGameMC", 3)]
+    for part in REPLAY_PARTS:
+        if part not in replays:
+            errors.append("PhoneGameMC: no part %s on frame 3" % part)
+    for field, _, _ in STATS:
+        if field in replays:
+            errors.append("PhoneGameMC: the field %s stays on the replays page" % field)
     return errors
 
 

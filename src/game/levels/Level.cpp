@@ -151,7 +151,7 @@ void Level::init() {
     int computers = (player1->ai ? 1 : 0) + (player2->ai ? 1 : 0);
     static const char* kinds[] = {"P vs P", "P vs Ai", "Ai vs Ai"};
     Analytics::getInstance().logEvent("Match", kinds[computers], "", 1);
-    if (!isOnline() && getStage()) {
+    if (getStage()) {
         _recorder = std::make_shared<ReplayRecorder>(*this);
         _recorder->attach(*getStage(), *_input);
     }

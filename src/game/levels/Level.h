@@ -124,7 +124,7 @@ public:
     // The seed of the random source, set when the match is built: with the
     // participants and the inputs it makes the whole match again.
     std::uint64_t seed = 0;
-    std::shared_ptr<ReplayRecorder> _recorder;  // local matches
+    std::shared_ptr<ReplayRecorder> _recorder;  // every match but a replay
 
     const char* typeName() const override { return "Level"; }
 

@@ -1,6 +1,7 @@
 #include "game/levels/OnlineLevel.h"
 
 #include "game/levels/states/GamePlay.h"
+#include "game/replays/ReplayRecorder.h"
 #include "game/services/Multiplayer.h"
 #include "game/shell/Game.h"
 
@@ -8,6 +9,7 @@ namespace game {
 
 void OnlineLevel::init() {
     Level::init();
+    if (_recorder) _recorder->setSide(Multiplayer::getInstance().side);
     // The opponent is not left fighting a player who has gone to the background.
     if (Game::instance)
         deactivated_ = Game::instance->deactivated.connect([] { Multiplayer::getInstance().abandon(); });
@@ -38,7 +40,10 @@ void OnlineLevel::gotoNextState() {
         std::weak_ptr<GamePlay> weak = next;
         client.update = [this, weak](const std::string& letter, int h1, int h2, int f1, int f2) {
             auto gp = weak.lock();
-            if (gp && _currentState == gp) gp->onlineUpdate(letter, h1, h2, f1, f2);
+            if (!gp || _currentState != gp) return;
+            // What the player sees is made of these: the replay keeps them.
+            if (_recorder) _recorder->addUpdate(letter, h1, h2, f1, f2);
+            gp->onlineUpdate(letter, h1, h2, f1, f2);
         };
     }
     Level::gotoNextState();

@@ -7,6 +7,7 @@
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "game/levels/InputManager.h"
+#include "game/levels/states/GamePlay.h"
 #include "game/popups/PauseManager.h"
 #include "game/presentation/Voice.h"
 #include "game/replays/ReplayRecorder.h"
@@ -79,6 +80,8 @@ void Replay::init() {
         auto& popup = PauseManager::getInstance();
         popup.setTouchEnabled(false);
         popup.setChildrenTouchEnabled(false);
+        // The bar's pause holds the replay; the match's own would only look live.
+        if (auto bt = _asset->getDescendant("hud.btBack")) bt->setVisible(false);
     }
     buildBar();
     if (!refusal_.empty()) say(StringManager::getInstance().getString("REPLAY_REFUSED") + " " + refusal_);
@@ -119,6 +122,22 @@ void Replay::onFrameStart() {
     }
     while (next_ < file_->inputs.size() && file_->inputs[next_].frame == frame_) feed(file_->inputs[next_++]);
     ++frame_;
+    // The service's updates came in after the frame began, as these do now (the
+    // network is read next).
+    const auto& updates = file_->updates;
+    while (!ended_ && nextUpdate_ < updates.size() && updates[nextUpdate_].frame == frame_)
+        deliver(updates[nextUpdate_++]);
+}
+
+void Replay::deliver(const ReplayFile::Update& u) {
+    // Only the running exchange took updates; one that finds none is not this match.
+    auto* play = dynamic_cast<GamePlay*>(_currentState.get());
+    if (!play) {
+        finishReplay(false);
+        return;
+    }
+    play->clientSide = file_->side;
+    play->onlineUpdate(u.letter, u.health1, u.health2, u.strength1, u.strength2);
 }
 
 void Replay::feed(const ReplayFile::Input& in) {

@@ -11,8 +11,8 @@
 namespace game {
 
 // A recorded match played again from its first frame: the match screen built
-// from the replay's seed and participants, fed the recorded inputs at their
-// frames, with the REPLAY badge and the controls pause, double speed, skip to
+// from the replay's seed and participants, fed the recorded inputs (and an
+// online match's updates) at their frames, with the REPLAY badge and the controls pause, double speed, skip to
 // the end and back. Nothing is recorded, counted or paid. A file that cannot be
 // played is refused with its reason on the screen and on standard error.
 class Replay : public Level {
@@ -27,6 +27,9 @@ public:
     std::string className() const override { return "Replay"; }
     std::string analyticsName() const override { return "replays::Replay"; }
     bool isReplay() const override { return true; }
+    // An online match is played again from the updates it took, as the service's
+    // own were.
+    bool isOnline() const override { return file_ && file_->online(); }
 
     void init() override;
     void update() override;
@@ -65,6 +68,7 @@ private:
 
     void onFrameStart();
     void feed(const ReplayFile::Input& in);
+    void deliver(const ReplayFile::Update& update);
     void finishReplay(bool matchFinished);
     void applySpeed();
     void say(const std::string& message);
@@ -75,7 +79,7 @@ private:
     nlohmann::json replayParams_;  // the screen's own parameters (the match gets others)
     std::string refusal_;
     std::uint32_t frame_ = 0;
-    std::size_t next_ = 0;
+    std::size_t next_ = 0, nextUpdate_ = 0;
     bool ended_ = false, paused_ = false, skipping_ = false;
     int speed_ = 1;
     ReplayFile::Announcer viewerAnnouncer_;

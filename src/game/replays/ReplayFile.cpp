@@ -40,6 +40,16 @@ std::string inputsText(const std::vector<ReplayFile::Input>& inputs, char betwee
     return out;
 }
 
+std::string updatesText(const std::vector<ReplayFile::Update>& updates, char between) {
+    std::string out;
+    for (const auto& u : updates) {
+        if (!out.empty()) out += between;
+        out += std::to_string(u.frame) + ':' + u.letter;
+        for (int n : {u.health1, u.health2, u.strength1, u.strength2}) out += ':' + std::to_string(n);
+    }
+    return out;
+}
+
 json participant(const ReplayFile::Participant& p) { return {{"skin", p.skin}, {"name", p.name}, {"ai", p.ai}}; }
 
 // Each reader fails with the name of what it could not read.
@@ -98,7 +108,46 @@ std::vector<ReplayFile::Input> readInputs(const std::string& text, std::uint32_t
     return out;
 }
 
+// Entries FRAME:LETTER:H1:H2:F1:F2, one space between.
+std::vector<ReplayFile::Update> readUpdates(const std::string& text, std::uint32_t frames) {
+    std::vector<ReplayFile::Update> out;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    auto number = [&](auto& v) {
+        if (p == end || *p != ':') throw Damaged{"updates"};
+        auto [next, ec] = std::from_chars(p + 1, end, v);
+        if (ec != std::errc()) throw Damaged{"updates"};
+        p = next;
+    };
+    while (p < end) {
+        if (!out.empty()) {
+            if (*p != ' ') throw Damaged{"updates"};
+            ++p;
+        }
+        ReplayFile::Update u;
+        auto [next, ec] = std::from_chars(p, end, u.frame);
+        if (ec != std::errc()) throw Damaged{"updates"};
+        p = next;
+        if (p == end || *p != ':') throw Damaged{"updates"};
+        const char* letter = ++p;
+        while (p < end && *p != ':') ++p;
+        u.letter.assign(letter, p);
+        if (!ReplayFile::validLetter(u.letter)) throw Damaged{"updates"};
+        for (int* n : {&u.health1, &u.health2, &u.strength1, &u.strength2}) number(*n);
+        if (u.frame > frames || (!out.empty() && u.frame < out.back().frame)) throw Damaged{"updates"};
+        out.push_back(std::move(u));
+    }
+    return out;
+}
+
 }  // namespace
+
+bool ReplayFile::validLetter(const std::string& letter) {
+    if (letter.empty()) return false;
+    for (char c : letter)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    return true;
+}
 
 bool ReplayFile::validCode(char c) {
     for (char known : {'L', 'l', 'R', 'r', 'P', 'p', 'V'})
@@ -109,11 +158,12 @@ bool ReplayFile::validCode(char c) {
 std::string ReplayFile::checksum() const {
     auto person = [](const Participant& p) { return std::to_string(p.skin) + (p.ai ? " 1 " : " 0 ") + p.name; };
     std::string canon =
-        std::string(FORMAT) + " " + std::to_string(VERSION) + "\n" + std::to_string(seed) + "\n" + mode + "\n" +
+        std::string(FORMAT) + " " + std::to_string(version()) + "\n" + std::to_string(seed) + "\n" + mode + "\n" +
         person(p1) + "\n" + person(p2) + "\n" + (announcer.muted ? "1 " : "0 ") + (announcer.away ? "1 " : "0 ") +
         joined(announcer.nags) + " " + joined(announcer.general) + "\n" + std::to_string(frames) + "\n" +
         inputsText(inputs, ',') + "\n" + (result.finished ? "1 " : "0 ") + std::to_string(result.cantLeft) + " " +
         std::to_string(result.cantRight) + " " + exact(result.healthLeft) + " " + exact(result.healthRight) + "\n";
+    if (online()) canon += std::string(side ? "1" : "0") + "\n" + updatesText(updates, ',') + "\n";
     std::uint64_t h = 14695981039346656037ULL;
     for (unsigned char c : canon) {
         h ^= c;
@@ -126,7 +176,7 @@ std::string ReplayFile::checksum() const {
 
 std::string ReplayFile::toText() const {
     json j = {{"format", FORMAT},
-              {"version", VERSION},
+              {"version", version()},
               {"game", game},
               {"date", date},
               {"mode", mode},
@@ -148,6 +198,10 @@ std::string ReplayFile::toText() const {
                 {"healthRight", result.healthRight}}},
               {"checksum", checksum()},
               {"kept", kept}};
+    if (online()) {
+        j["side"] = side;
+        j["updates"] = updatesText(updates, ' ');
+    }
     return j.dump() + "\n";
 }
 
@@ -161,9 +215,10 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, std::string
         why = "it is damaged (no version)";
         return std::nullopt;
     }
-    if (auto v = j["version"].get<long long>(); v != VERSION) {
-        why = "it was made by another version of the game (replay format " + std::to_string(v) +
-              "; this one plays format " + std::to_string(VERSION) + ")";
+    const long long version = j["version"].get<long long>();
+    if (version != VERSION && version != ONLINE_VERSION) {
+        why = "it was made by another version of the game (replay format " + std::to_string(version) +
+              "; this one plays formats " + std::to_string(VERSION) + " and " + std::to_string(ONLINE_VERSION) + ")";
         return std::nullopt;
     }
     try {
@@ -171,7 +226,9 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, std::string
         r.game = read<std::string>(j, "game");
         r.date = read<std::string>(j, "date");
         r.mode = read<std::string>(j, "mode");
-        if (r.mode != "versus" && r.mode != "tournament") throw Damaged{"mode"};
+        // Each version holds its own kinds of match.
+        if (version == VERSION ? r.mode != "versus" && r.mode != "tournament" : r.mode != "online")
+            throw Damaged{"mode"};
         const std::string seed = read<std::string>(j, "seed");
         auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), r.seed);
         if (ec != std::errc() || end != seed.data() + seed.size() || seed.empty()) throw Damaged{"seed"};
@@ -203,6 +260,10 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, std::string
         r.result.healthLeft = read<double>(res, "healthLeft");
         r.result.healthRight = read<double>(res, "healthRight");
         if (j.contains("kept")) r.kept = read<bool>(j, "kept");
+        if (r.online()) {
+            r.side = read<bool>(j, "side");
+            r.updates = readUpdates(read<std::string>(j, "updates"), r.frames);
+        }
         if (read<std::string>(j, "checksum") != r.checksum()) throw Damaged{"its contents do not match its checksum"};
         return r;
     } catch (const Damaged& d) {

@@ -12,7 +12,10 @@ namespace game {
 // and every input with the frame it came in, with a checksum over all of it and
 // the result the match reached. The layout is written out in docs/replay.md.
 struct ReplayFile {
+    // Local matches are written as version 1; an online match, which carries the
+    // service's updates, as version 2.
     static constexpr int VERSION = 1;
+    static constexpr int ONLINE_VERSION = 2;
     static constexpr const char* FORMAT = "wrendle-replay";
 
     struct Participant {
@@ -43,6 +46,14 @@ struct ReplayFile {
         Code code = Code::LeftDown;
         bool operator==(const Input&) const = default;
     };
+    // One update of the online service as the running exchange took it: the state
+    // letter and the first and the second player's health and strength, as sent.
+    struct Update {
+        std::uint32_t frame = 0;
+        std::string letter;
+        int health1 = 0, health2 = 0, strength1 = 0, strength2 = 0;
+        bool operator==(const Update&) const = default;
+    };
     struct Result {
         bool finished = false;  // a side won its second round; otherwise the match was left
         int cantLeft = 0, cantRight = 0;
@@ -52,7 +63,7 @@ struct ReplayFile {
 
     std::string game;             // the version of the game that recorded it
     std::string date;             // UTC, YYYY-MM-DDTHH:MM:SSZ
-    std::string mode = "versus";  // "versus" or "tournament"
+    std::string mode = "versus";  // "versus", "tournament" or "online"
     std::uint64_t seed = 0;
     Participant p1, p2;
     Announcer announcer;
@@ -60,6 +71,13 @@ struct ReplayFile {
     std::vector<Input> inputs;
     Result result;
     bool kept = false;  // spared when old replays are pruned
+    // Online matches: whether the local player (always on the left) was the
+    // service's second player, and the updates that reached the fight.
+    bool side = false;
+    std::vector<Update> updates;
+
+    bool online() const { return mode == "online"; }
+    int version() const { return online() ? ONLINE_VERSION : VERSION; }
 
     std::string toText() const;
     // The file's checksum: FNV-1a 64 over the canonical text of everything above
@@ -69,6 +87,8 @@ struct ReplayFile {
     // damaged).
     static std::optional<ReplayFile> parse(const std::string& text, std::string& why);
     static bool validCode(char c);
+    // A letter an update may carry in a file: one or more of A-Z and a-z.
+    static bool validLetter(const std::string& letter);
 };
 
 }  // namespace game

@@ -45,7 +45,7 @@ ReplayFile::Announcer ReplayRecorder::announcerNow() {
 
 ReplayRecorder::ReplayRecorder(const Level& level) {
     replay_.game = eng::Device::version();
-    replay_.mode = level.className() == "LevelTournament" ? "tournament" : "versus";
+    replay_.mode = level.isOnline() ? "online" : level.className() == "LevelTournament" ? "tournament" : "versus";
     replay_.seed = level.seed;
     replay_.p1 = participant(level.player1);
     replay_.p2 = participant(level.player2);
@@ -71,6 +71,14 @@ void ReplayRecorder::attach(eng::Stage& stage, InputManager& input) {
 
 void ReplayRecorder::add(ReplayFile::Code code) {
     if (!done_) replay_.inputs.push_back({frame_, code});
+}
+
+void ReplayRecorder::setSide(bool secondPlayer) { replay_.side = secondPlayer; }
+
+void ReplayRecorder::addUpdate(const std::string& letter, int health1, int health2, int strength1, int strength2) {
+    // A letter no file can hold is kept as the exchange reads it: it moves nobody.
+    const std::string kept = ReplayFile::validLetter(letter) ? letter : "x";
+    if (!done_) replay_.updates.push_back({frame_, kept, health1, health2, strength1, strength2});
 }
 
 void ReplayRecorder::finish(const Level& level, bool finished) {

@@ -14,8 +14,8 @@ class InputManager;
 
 // Writes down a match as it is played: the presses and releases that get
 // through to it, the pause and the announcer switch, each with the number of
-// frames since the match began; when the match is over or left, the replay is
-// saved (Replays).
+// frames since the match began, and in an online match the service's updates
+// the fight took; when the match is over or left, the replay is saved (Replays).
 class ReplayRecorder {
 public:
     // Takes the seed, the participants and the announcer as they stand now.
@@ -26,6 +26,11 @@ public:
     // Counts the frames of the stage and listens to the halves of the input.
     void attach(eng::Stage& stage, InputManager& input);
     void add(ReplayFile::Code code);
+    // Online matches: which of the service's players the local one is, and each
+    // update as the running exchange takes it (before it acts on it: the last one
+    // ends the match).
+    void setSide(bool secondPlayer);
+    void addUpdate(const std::string& letter, int health1, int health2, int strength1, int strength2);
     // The end of the match (`finished`: a side won it) or of its screen: saves
     // the replay once, with the match's numbers as its result.
     void finish(const Level& level, bool finished);

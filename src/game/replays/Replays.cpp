@@ -84,7 +84,9 @@ std::vector<Replays::Entry> Replays::list() {
     auto all = files();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         std::string why;
-        if (auto r = load(it->string(), why)) out.push_back({inFolder(*it), std::move(*r)});
+        // By its name in the data folder: the folder's own path may be relative.
+        const std::string file = inFolder(*it);
+        if (auto r = load(file, why)) out.push_back({file, std::move(*r)});
     }
     return out;
 }
