@@ -2,16 +2,26 @@
 // the simulated devices run in processes of their own, so that they do not share the
 // node's CPU time unseen.
 //
-// BM_OnlineLoad: 10,000 clients in 5,000 rooms, each room's first player pressing and
-// releasing in turn. Reports the time from a client's "InputBegin" to the first
-// "update" showing its press, and the node's CPU use in all and per core.
+// WRENDLE_BENCH_NODE_CPUS and WRENDLE_BENCH_CLIENT_CPUS (lists as taskset takes them,
+// "2-7", "8,9,10") pin the node and the devices to cores of their own; the node then
+// runs a room thread per core it has, and there is a devices' process per core they
+// have (WRENDLE_BENCH_PROCESSES, WRENDLE_BENCH_THREADS set other counts).
+//
+// BM_OnlineLoad: 1,000 and 10,000 clients in 500 and 5,000 rooms, each room's first
+// player pressing and releasing in turn, the second countering, and both waiting for
+// the next match when one ends, so that every room plays while measured. Reports the
+// time from a client's "InputBegin" to the first "update" showing its press (median,
+// 99th percentile, most), the messages the devices got and sent a second, the CPU use
+// of the node and of the devices (in cores, per core they were given, and of the
+// busiest thread or process) and their time ready to run but waiting for a core.
 //
 // BM_OnlineSoak (only with --soak=SECONDS, 1800 for the full run): 2,000 clients play
 // whole matches over and over, then all leave. Reports the node's resident memory at
-// the start and at the end of the run, and its rooms and connections once everybody
-// has gone.
+// the start, the middle and the end of the run (and once a minute on standard error),
+// and its rooms and connections once everybody has gone.
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -72,6 +82,59 @@ std::map<std::string, double> threadCpuSeconds() {
     return out;
 }
 
+// The seconds the threads of a process have spent ready to run but waiting for a core
+// (the run queue, from their schedstat files): on a machine busy with other work this
+// is time the latency includes that neither side's CPU use shows.
+double waitingSeconds(pid_t pid) {
+    double ns = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        double running = 0, waiting = 0;
+        if (in >> running >> waiting) ns += waiting;
+    }
+    return ns / 1e9;
+}
+
+// The cores named in the environment variable, as taskset lists them ("2-7,9"); none
+// when it is not set.
+std::vector<int> cpuList(const char* variable) {
+    std::vector<int> cpus;
+    const char* text = std::getenv(variable);
+    if (!text) return cpus;
+    std::istringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        const auto dash = part.find('-');
+        const int from = std::atoi(part.c_str());
+        const int to = dash == std::string::npos ? from : std::atoi(part.c_str() + dash + 1);
+        for (int c = from; c <= to; ++c) cpus.push_back(c);
+    }
+    return cpus;
+}
+
+// Keeps this thread, and the threads and processes it makes from now on, to `cpus`
+// (all it may use now when empty).
+void pinTo(const std::vector<int>& cpus) {
+    if (cpus.empty()) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int c : cpus) CPU_SET(c, &set);
+    if (sched_setaffinity(0, sizeof set, &set) != 0) std::perror("sched_setaffinity");
+}
+
+int usableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
+// What one process of devices saw in the measured window.
+struct Tally {
+    std::vector<double> samples;  // ms from a press to the update showing it
+    long updates = 0, sent = 0;   // messages got and sent
+};
+
 // What a simulated device does.
 struct Plan {
     std::string address;
@@ -90,7 +153,7 @@ struct Device : std::enable_shared_from_this<Device> {
     bool pressed = false, resting = false;
     clock_type::time_point pressedAt;
     boost::asio::steady_timer pause{eng::NetLoop::io()};
-    std::vector<double>* samples = nullptr;
+    Tally* tally = nullptr;
     std::mt19937* random = nullptr;
     int presses = 0, matches = 0;
 
@@ -127,6 +190,16 @@ struct Device : std::enable_shared_from_this<Device> {
         });
     }
 
+    bool measuring() const {
+        const auto now = clock_type::now();
+        return now >= plan->measureFrom && now < plan->measureUntil;
+    }
+
+    void send(const char* type) {
+        room->send(type);
+        if (measuring()) ++tally->sent;
+    }
+
     void inRoom() {
         auto self = shared_from_this();
         room->send("MyData", {name, 1});
@@ -139,20 +212,20 @@ struct Device : std::enable_shared_from_this<Device> {
     }
 
     void onUpdate(const std::string& letter) {
+        if (measuring()) ++tally->updates;
         if (!first) {
             // The second player of a replaying device counters every attack, so that
             // matches end.
-            if (plan->replay && letter == "l") room->send("InputBegin");
-            if (plan->replay && letter == "R") room->send("InputEnd");
+            if (plan->replay && letter == "l") send("InputBegin");
+            if (plan->replay && letter == "R") send("InputEnd");
             return;
         }
         if (pressed && letter != "n") {
-            const auto now = clock_type::now();
-            if (letter == "l" && now >= plan->measureFrom && now < plan->measureUntil)
-                samples->push_back(std::chrono::duration<double, std::milli>(now - pressedAt).count());
+            if (letter == "l" && measuring())
+                tally->samples.push_back(std::chrono::duration<double, std::milli>(clock_type::now() - pressedAt).count());
             ++presses;
             pressed = false;
-            room->send("InputEnd");
+            send("InputEnd");
             return;
         }
         // A press made during the round intro changes nothing: press again.
@@ -167,17 +240,25 @@ struct Device : std::enable_shared_from_this<Device> {
                 if (ec || !self->room || !self->room->connected()) return;
                 self->pressed = true;
                 self->pressedAt = clock_type::now();
-                self->room->send("InputBegin");
+                self->send("InputBegin");
             });
         }
     }
 };
 
+// What a devices' process writes to its pipe before its samples.
+struct Report {
+    std::size_t samples = 0;
+    int playing = 0;  // first players that pressed
+    long updates = 0, sent = 0;
+};
+
 // A process of simulated devices `from` to `to`: they start a few at a time, play
-// until `until`, then the process writes its samples and the count of first players
-// that pressed to `out`, and exits (which closes all its connections).
+// until `until`, then the process writes its report and samples to `out`, and exits
+// (which closes all its connections).
 [[noreturn]] void runDevices(const Plan& plan, int from, int to, clock_type::time_point until, int out) {
-    std::vector<double> samples;
+    pinTo(cpuList("WRENDLE_BENCH_CLIENT_CPUS"));
+    Tally tally;
     std::mt19937 random(static_cast<unsigned>(from + 1));
     std::vector<std::shared_ptr<Device>> devices;
     auto& io = eng::NetLoop::io();
@@ -186,7 +267,7 @@ struct Device : std::enable_shared_from_this<Device> {
         d->plan = &plan;
         d->secret = "bench-secret-" + std::to_string(i);
         d->name = "Bench" + std::to_string(i);
-        d->samples = &samples;
+        d->tally = &tally;
         d->random = &random;
         devices.push_back(d);
     }
@@ -203,12 +284,16 @@ struct Device : std::enable_shared_from_this<Device> {
     boost::asio::post(io, startSome);
     io.run_until(until);
 
-    int playing = 0;
-    for (auto& d : devices) playing += d->first && d->presses > 0 ? 1 : 0;
-    const std::size_t n = samples.size();
-    bool ok = write(out, &n, sizeof n) == sizeof n && write(out, &playing, sizeof playing) == sizeof playing;
+    Report report;
+    for (auto& d : devices) report.playing += d->first && d->presses > 0 ? 1 : 0;
+    report.samples = tally.samples.size();
+    report.updates = tally.updates;
+    report.sent = tally.sent;
+    const std::size_t n = report.samples;
+    bool ok = write(out, &report, sizeof report) == sizeof report;
     for (std::size_t done = 0; ok && done < n * sizeof(double);) {
-        const ssize_t w = write(out, reinterpret_cast<const char*>(samples.data()) + done, n * sizeof(double) - done);
+        const ssize_t w =
+            write(out, reinterpret_cast<const char*>(tally.samples.data()) + done, n * sizeof(double) - done);
         ok = w > 0;
         done += ok ? static_cast<std::size_t>(w) : 0;
     }
@@ -233,9 +318,12 @@ double percentile(std::vector<double> v, double p) {
 struct Run {
     std::vector<double> samples;
     int playing = 0;
-    double serverCpu = 0, busiestThread = 0, clientCpu = 0, wall = 0;
-    int threads = 0;
-    double rssStartMb = 0, rssPeakMb = 0, rssEndMb = 0;
+    long updates = 0, sent = 0;
+    double serverCpu = 0, busiestThread = 0, clientCpu = 0, busiestClient = 0, wall = 0;
+    double serverWaiting = 0, clientWaiting = 0;  // in the run queue
+    std::size_t fewestConnections = 0, fewestRooms = 0;  // during the window
+    int threads = 0, nodeCpus = 0, clientCpus = 0, processes = 0;
+    double rssStartMb = 0, rssMiddleMb = 0, rssPeakMb = 0, rssEndMb = 0;
     std::size_t roomsAfter = 0, connectionsAfter = 0;
     std::string error;
 };
@@ -246,10 +334,19 @@ std::size_t lobbyRooms(server::Server& node) {
     return rooms.get_future().get();
 }
 
-// The node in this process, the devices in `processes` children; the measured window
-// is [warmUp, warmUp + measured), and the run ends there.
+// The node in this process, the devices in `processes` children (0: one per core they
+// are given, else 4); the measured window is [warmUp, warmUp + measured), and the run
+// ends there.
 Run run(int clients, int processes, std::chrono::seconds warmUp, std::chrono::seconds measured, bool replay) {
     Run result;
+    const std::vector<int> clientCpus = cpuList("WRENDLE_BENCH_CLIENT_CPUS");
+    if (const char* p = std::getenv("WRENDLE_BENCH_PROCESSES")) processes = std::atoi(p);
+    if (processes <= 0) processes = clientCpus.empty() ? 4 : static_cast<int>(clientCpus.size());
+    result.processes = processes;
+    result.clientCpus = clientCpus.empty() ? usableCpus() : static_cast<int>(clientCpus.size());
+    // The node's threads inherit this; the devices' processes set their own.
+    pinTo(cpuList("WRENDLE_BENCH_NODE_CPUS"));
+    result.nodeCpus = usableCpus();
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = files.rlim_max;
@@ -277,6 +374,7 @@ Run run(int clients, int processes, std::chrono::seconds warmUp, std::chrono::se
 
     // The children are made before the node starts its threads.
     std::vector<pid_t> children;
+    std::vector<double> childBefore;
     std::vector<int> pipes;
     for (int p = 0; p < processes; ++p) {
         int fds[2];
@@ -298,32 +396,59 @@ Run run(int clients, int processes, std::chrono::seconds warmUp, std::chrono::se
     std::this_thread::sleep_until(plan.measureFrom);
     const double cpuBefore = processCpuSeconds(getpid());
     const auto threadsBefore = threadCpuSeconds();
-    double clientsBefore = 0;
-    for (pid_t c : children) clientsBefore += processCpuSeconds(c);
+    double clientWaitingBefore = 0;
+    for (pid_t c : children) {
+        childBefore.push_back(processCpuSeconds(c));
+        clientWaitingBefore += waitingSeconds(c);
+    }
+    const double serverWaitingBefore = waitingSeconds(getpid());
+    result.fewestConnections = node.connections();
+    result.fewestRooms = lobbyRooms(node);
     result.rssStartMb = eng::ProcessMemory::residentBytes() / 1048576.0;
     result.rssPeakMb = result.rssStartMb;
+    const auto middle = plan.measureFrom + (plan.measureUntil - plan.measureFrom) / 2;
+    // A long run says how it goes once a minute, on standard error.
+    const bool progress = measured >= std::chrono::minutes(2);
+    auto nextProgress = plan.measureFrom;
     while (clock_type::now() < plan.measureUntil - std::chrono::milliseconds(200)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        result.rssPeakMb = std::max(result.rssPeakMb, eng::ProcessMemory::residentBytes() / 1048576.0);
+        const double rss = eng::ProcessMemory::residentBytes() / 1048576.0;
+        result.rssPeakMb = std::max(result.rssPeakMb, rss);
+        if (result.rssMiddleMb == 0 && clock_type::now() >= middle) result.rssMiddleMb = rss;
+        result.fewestConnections = std::min(result.fewestConnections, node.connections());
+        result.fewestRooms = std::min(result.fewestRooms, lobbyRooms(node));
+        if (progress && clock_type::now() >= nextProgress) {
+            std::fprintf(stderr, "%5.0f s: resident %.1f MB, %zu connections, %zu rooms\n",
+                         std::chrono::duration<double>(clock_type::now() - plan.measureFrom).count(), rss,
+                         node.connections(), lobbyRooms(node));
+            nextProgress += std::chrono::minutes(1);
+        }
     }
     result.serverCpu = processCpuSeconds(getpid()) - cpuBefore;
     for (const auto& [tid, cpu] : threadCpuSeconds()) {
         const auto before = threadsBefore.find(tid);
         result.busiestThread = std::max(result.busiestThread, cpu - (before == threadsBefore.end() ? 0 : before->second));
     }
-    for (pid_t c : children) result.clientCpu += processCpuSeconds(c);
-    result.clientCpu -= clientsBefore;
+    result.serverWaiting = waitingSeconds(getpid()) - serverWaitingBefore;
+    result.clientWaiting = -clientWaitingBefore;
+    for (std::size_t c = 0; c < children.size(); ++c) {
+        result.clientWaiting += waitingSeconds(children[c]);
+        const double used = processCpuSeconds(children[c]) - childBefore[c];
+        result.clientCpu += used;
+        result.busiestClient = std::max(result.busiestClient, used);
+    }
     result.wall = std::chrono::duration<double>(clock_type::now() - plan.measureFrom).count();
     result.rssEndMb = eng::ProcessMemory::residentBytes() / 1048576.0;
 
     for (std::size_t p = 0; p < children.size(); ++p) {
-        std::size_t n = 0;
-        int playing = 0;
-        if (readAll(pipes[p], &n, sizeof n) && readAll(pipes[p], &playing, sizeof playing)) {
-            std::vector<double> part(n);
-            if (readAll(pipes[p], part.data(), n * sizeof(double)))
+        Report report;
+        if (readAll(pipes[p], &report, sizeof report)) {
+            std::vector<double> part(report.samples);
+            if (readAll(pipes[p], part.data(), part.size() * sizeof(double)))
                 result.samples.insert(result.samples.end(), part.begin(), part.end());
-            result.playing += playing;
+            result.playing += report.playing;
+            result.updates += report.updates;
+            result.sent += report.sent;
         }
         close(pipes[p]);
         waitpid(children[p], nullptr, 0);
@@ -339,27 +464,47 @@ Run run(int clients, int processes, std::chrono::seconds warmUp, std::chrono::se
     return result;
 }
 
+// What every run reports: latency, traffic, and the CPU time of the node and of the
+// devices, in cores, per core they were given, and of the busiest thread (the node)
+// or process (the devices, one thread each: near 100 they cannot keep up).
+void reportLoad(benchmark::State& state, const Run& r, int clients) {
+    state.counters["clients"] = clients;
+    state.counters["rooms"] = clients / 2;
+    // The least the node held at once while measured: matches end, and their devices
+    // wait for the next.
+    state.counters["connections_least"] = static_cast<double>(r.fewestConnections);
+    state.counters["rooms_least"] = static_cast<double>(r.fewestRooms);
+    state.counters["rooms_playing"] = r.playing;
+    state.counters["presses"] = static_cast<double>(r.samples.size());
+    state.counters["latency_median_ms"] = percentile(r.samples, 0.5);
+    state.counters["latency_p99_ms"] = percentile(r.samples, 0.99);
+    state.counters["latency_max_ms"] = percentile(r.samples, 1);
+    state.counters["updates_per_second"] = static_cast<double>(r.updates) / r.wall;
+    state.counters["sent_per_second"] = static_cast<double>(r.sent) / r.wall;
+    state.counters["server_threads"] = r.threads;
+    state.counters["server_cpus"] = r.nodeCpus;
+    state.counters["server_cpu_cores"] = r.serverCpu / r.wall;
+    state.counters["server_cpu_percent_per_core"] = 100 * r.serverCpu / r.wall / r.nodeCpus;
+    state.counters["server_busiest_thread_percent"] = 100 * r.busiestThread / r.wall;
+    // Ready but waiting for a core, in thread-seconds a second: the machine's other work.
+    state.counters["server_waiting_cores"] = r.serverWaiting / r.wall;
+    state.counters["client_waiting_cores"] = r.clientWaiting / r.wall;
+    state.counters["client_processes"] = r.processes;
+    state.counters["client_cpus"] = r.clientCpus;
+    state.counters["client_cpu_cores"] = r.clientCpu / r.wall;
+    state.counters["client_cpu_percent_per_core"] = 100 * r.clientCpu / r.wall / r.clientCpus;
+    state.counters["client_busiest_process_percent"] = 100 * r.busiestClient / r.wall;
+}
+
 void BM_OnlineLoad(benchmark::State& state) {
     const int clients = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const char* procs = std::getenv("WRENDLE_BENCH_PROCESSES");
-        const Run r = run(clients, procs ? std::atoi(procs) : 4, std::chrono::seconds(clients / 1000 + 8),
-                          std::chrono::seconds(10), false);
+        const Run r = run(clients, 0, std::chrono::seconds(clients / 1000 + 8), std::chrono::seconds(10), true);
         if (!r.error.empty()) {
             state.SkipWithError(r.error.c_str());
             return;
         }
-        state.counters["presses"] = static_cast<double>(r.samples.size());
-        state.counters["latency_median_ms"] = percentile(r.samples, 0.5);
-        state.counters["latency_p99_ms"] = percentile(r.samples, 0.99);
-        state.counters["server_threads"] = r.threads;
-        state.counters["server_cpu_cores"] = r.serverCpu / r.wall;
-        // One more thread than room threads: the lobby's.
-        state.counters["server_cpu_percent_per_core"] = 100 * r.serverCpu / r.wall / (r.threads + 1);
-        state.counters["server_busiest_thread_percent"] = 100 * r.busiestThread / r.wall;
-        state.counters["client_cpu_cores"] = r.clientCpu / r.wall;
-        state.counters["rooms"] = clients / 2;
-        state.counters["rooms_playing"] = r.playing;
+        reportLoad(state, r, clients);
     }
 }
 
@@ -371,14 +516,14 @@ void BM_OnlineSoak(benchmark::State& state) {
             state.SkipWithError(r.error.c_str());
             return;
         }
+        reportLoad(state, r, 2000);
         state.counters["rss_start_mb"] = r.rssStartMb;
+        state.counters["rss_middle_mb"] = r.rssMiddleMb;
         state.counters["rss_peak_mb"] = r.rssPeakMb;
         state.counters["rss_end_mb"] = r.rssEndMb;
         state.counters["rss_growth_percent"] = 100 * (r.rssEndMb - r.rssStartMb) / r.rssStartMb;
         state.counters["rooms_after"] = static_cast<double>(r.roomsAfter);
         state.counters["connections_after"] = static_cast<double>(r.connectionsAfter);
-        state.counters["latency_p99_ms"] = percentile(r.samples, 0.99);
-        state.counters["server_cpu_cores"] = r.serverCpu / r.wall;
     }
 }
 

@@ -8,8 +8,9 @@ RoomSet::RoomSet(Config config, std::function<double()> random, Counters& counte
     : config_(config), random_(std::move(random)), counters_(counters) {}
 
 void RoomSet::open(const std::string& id, std::array<std::string, 2> secrets, int phase) {
-    rooms_[id] = std::make_unique<GameRoom>(id, std::move(secrets), config_.timing, config_.limits, random_, counters_,
-                                            phase);
+    rooms_[id] = Entry{std::make_unique<GameRoom>(id, std::move(secrets), config_.timing, config_.limits, random_,
+                                                  counters_, phase),
+                       std::hash<std::string>{}(id)};
 }
 
 RoomSet::Seating RoomSet::seat(const std::string& id, int seat, Peer* peer) {
@@ -35,13 +36,12 @@ bool RoomSet::message(const std::string& id, int seat, const eng::NetMessage& m)
 std::vector<std::string> RoomSet::tick(int slice, int slices) {
     std::vector<std::string> closed;
     for (auto it = rooms_.begin(); it != rooms_.end();) {
-        if (slices > 1 &&
-            std::hash<std::string>{}(it->first) % static_cast<unsigned>(slices) != static_cast<unsigned>(slice)) {
+        if (slices > 1 && it->second.hash % static_cast<unsigned>(slices) != static_cast<unsigned>(slice)) {
             ++it;
             continue;
         }
-        it->second->tick();
-        if (!it->second->finished()) {
+        it->second.room->tick();
+        if (!it->second.room->finished()) {
             ++it;
             continue;
         }
@@ -53,7 +53,7 @@ std::vector<std::string> RoomSet::tick(int slice, int slices) {
 
 GameRoom* RoomSet::room(const std::string& id) {
     auto it = rooms_.find(id);
-    return it == rooms_.end() ? nullptr : it->second.get();
+    return it == rooms_.end() ? nullptr : it->second.room.get();
 }
 
 }  // namespace server

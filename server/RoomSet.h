@@ -47,7 +47,11 @@ private:
     Config config_;
     std::function<double()> random_;
     Counters& counters_;
-    std::map<std::string, std::unique_ptr<GameRoom>> rooms_;
+    struct Entry {
+        std::unique_ptr<GameRoom> room;
+        std::size_t hash;  // of the id, which picks the room's slice; kept, not redone each tick
+    };
+    std::map<std::string, Entry> rooms_;
 };
 
 }  // namespace server

@@ -2,6 +2,10 @@
 
 #include <future>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <boost/asio/post.hpp>
 
 #include "server/MemoryDirectory.h"
@@ -34,6 +38,13 @@ RoomSet::Config roomConfig(const ServerSettings& s) {
 
 int threadCount(const ServerSettings& s) {
     if (s.threads > 0) return s.threads;
+#ifdef __linux__
+    // The cores this process may run on (taskset, a container's cpuset), not all the
+    // machine's: more threads than cores only take turns.
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) return std::max(1, CPU_COUNT(&cpus));
+#endif
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 

@@ -277,8 +277,14 @@ private:
         outbox_.writing(std::chrono::steady_clock::now());
         auto self = this->shared_from_this();
         ws_.async_write(boost::asio::buffer(outbox_.front()), [self](boost::beast::error_code ec, std::size_t) {
-            if (ec) return self->end();
             self->outbox_.pop();
+            // A write that had already gone out completes without error after the
+            // connection has ended.
+            if (ec || self->ended_) {
+                self->writing_ = false;
+                self->outbox_.clear();
+                return self->end();
+            }
             self->writeNext();
         });
     }
@@ -297,7 +303,8 @@ private:
         if (ended_) return;
         ended_ = true;
         deadline_.cancel();
-        outbox_.clear();
+        // A write under way still reads its message, and takes it off when it completes.
+        if (!writing_) outbox_.clear();
         if (!asked_) return;
         // Through the lobby, after whatever it was asked: the notice reaches the room
         // after the seat it may have given.

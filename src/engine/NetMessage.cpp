@@ -14,26 +14,43 @@ std::string NetMessage::getString(std::size_t n) const { return is<std::string>(
 std::int32_t NetMessage::getInt(std::size_t n) const { return is<std::int32_t>(n) ? std::get<std::int32_t>(values_[n]) : 0; }
 bool NetMessage::getBoolean(std::size_t n) const { return is<bool>(n) && std::get<bool>(values_[n]); }
 
+namespace {
+
+// Packs straight into the string sent: msgpack's own buffer starts at 8 KiB, a cost
+// on every message of a service that sends hundreds of thousands a second.
+struct StringSink {
+    std::string& out;
+    void write(const char* bytes, std::size_t size) { out.append(bytes, size); }
+};
+
+// Room for what a decode copies out, so a usual message needs one small allocation
+// rather than msgpack's 8 KiB default.
+constexpr std::size_t ZONE_CHUNK = 512;
+
+}  // namespace
+
 std::string NetMessage::encode() const {
-    msgpack::sbuffer buffer;
-    msgpack::packer<msgpack::sbuffer> pk(buffer);
+    std::string out;
+    out.reserve(32);
+    StringSink sink{out};
+    msgpack::packer<StringSink> pk(sink);
     pk.pack_array(static_cast<uint32_t>(values_.size() + 1));
     pk.pack(type_);
     for (const NetValue& v : values_) std::visit([&pk](const auto& x) { pk.pack(x); }, v);
-    return std::string(buffer.data(), buffer.size());
+    return out;
 }
 
 std::optional<NetMessage> NetMessage::decode(std::string_view bytes) {
     const msgpack::unpack_limit limit(MAX_VALUES + 1, 0, MAX_TEXT, 0, 0, 2);
-    msgpack::object_handle handle;
+    msgpack::zone zone(ZONE_CHUNK);
+    msgpack::object o;
     try {
         std::size_t offset = 0;
-        handle = msgpack::unpack(bytes.data(), bytes.size(), offset, nullptr, nullptr, limit);
+        o = msgpack::unpack(zone, bytes.data(), bytes.size(), offset, nullptr, nullptr, limit);
         if (offset != bytes.size()) return std::nullopt;
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    const msgpack::object& o = handle.get();
     if (o.type != msgpack::type::ARRAY || o.via.array.size == 0) return std::nullopt;
     const msgpack::object* items = o.via.array.ptr;
     if (items[0].type != msgpack::type::STR) return std::nullopt;
