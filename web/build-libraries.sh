@@ -135,6 +135,7 @@ build_cairo() {
     local dir=$1
     # Debian's patches touch configure.ac.
     (cd "$dir" && GTKDOCIZE=true autoreconf -fi >&2)
+    python3 "$root/web/patches/cairo-spline-points.py" "$dir/src"
     fresh_config_scripts "$dir"
     # Its float-endianness probe greps object files, which fails on wasm; with no
     # threads it needs no locks.

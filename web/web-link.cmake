@@ -3,7 +3,9 @@
 set(WRENDLE_SITE ${CMAKE_BINARY_DIR}/site)
 set_target_properties(wrendle PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WRENDLE_SITE} SUFFIX .js)
 file(GLOB_RECURSE WRENDLE_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-set_property(TARGET wrendle APPEND PROPERTY LINK_DEPENDS ${WRENDLE_WEB_ASSETS} ${CMAKE_SOURCE_DIR}/web/wrendle-pre.js
+# Relinked when a library is rebuilt: they are linked by flags, not as files.
+file(GLOB WRENDLE_WEB_ARCHIVES ${WRENDLE_WEB_DEPS}/lib/*.a)
+set_property(TARGET wrendle APPEND PROPERTY LINK_DEPENDS ${WRENDLE_WEB_ASSETS} ${WRENDLE_WEB_ARCHIVES} ${CMAKE_SOURCE_DIR}/web/wrendle-pre.js
   ${CMAKE_SOURCE_DIR}/web/audio-link.rsp)
 target_link_options(wrendle PRIVATE
   -O2

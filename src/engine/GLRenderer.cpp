@@ -219,6 +219,8 @@ public:
         if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
             maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
         subtractOk_ = premul_ && probeBlendMode(subMode_);
+#if !defined(__EMSCRIPTEN__)
+        // The browser queues its frames itself, and a page must never wait on the GPU.
         if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name).rfind("opengl", 0) == 0) {
             glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
             glFenceSync_ = reinterpret_cast<FenceSyncFn>(SDL_GL_GetProcAddress("glFenceSync"));
@@ -226,6 +228,7 @@ public:
             glDeleteSync_ = reinterpret_cast<DeleteSyncFn>(SDL_GL_GetProcAddress("glDeleteSync"));
             if (!glFenceSync_ || !glClientWaitSync_ || !glDeleteSync_) glFenceSync_ = nullptr;
         }
+#endif
     }
 
     ~GLRenderer() override {

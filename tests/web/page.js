@@ -36,7 +36,7 @@ async function open(options = {}) {
   await page.setViewport({ width: options.width || 1280, height: options.height || 720 });
   const log = [];
   page.on('console', (m) => log.push(m.text()));
-  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message + '\n' + e.stack));
   const url = `http://127.0.0.1:${server.address().port}/?harness&seed=${options.seed || 1}`;
   await page.goto(url);
   await page.waitForFunction(() => window.wrendle && window.Module && Module.calledRun, { timeout: 120000 });
