@@ -3,12 +3,11 @@
 
 WRENDLE_PACKAGES=(
   cmake g++ make pkg-config
-  libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev
+  libsdl2-dev libsdl2-mixer-dev libcairo2-dev libharfbuzz-dev libfreetype-dev
   libsqlite3-dev libpugixml-dev nlohmann-json3-dev
   libboost-dev libboost-system-dev libmsgpack-cxx-dev libssl-dev
   libhiredis-dev redis-server openssl
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-comic-neue fonts-dejavu-core
   clang libclang-rt-14-dev
 )
 

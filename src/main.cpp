@@ -21,6 +21,7 @@
 #include "engine/Clock.h"
 #include "engine/ContactSheet.h"
 #include "engine/Device.h"
+#include "engine/FontLibrary.h"
 #include "engine/Harness.h"
 #include "engine/HarnessPage.h"
 #include "engine/Random.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
     eng::App::installSignalHandlers();
 
     const std::string assets = game::assetsDir();
+    eng::FontLibrary::setFolder(assets + "/fonts");
     if (!eng::Settings::load(assets + "/settings.json", o.settings, err)) {
         std::fprintf(stderr, "wrendle: %s\n", err.c_str());
         return 1;

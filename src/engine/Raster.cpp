@@ -1,19 +1,19 @@
 #include "Raster.h"
 
 #include <cairo.h>
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <mutex>
 #include <unordered_map>
 
 #include "Container.h"
+#include "FontLibrary.h"
 #include "Image.h"
 #include "Shape.h"
 #include "Stage.h"
 #include "TextField.h"
+#include "TextLayout.h"
 
 namespace eng {
 
@@ -139,12 +139,6 @@ void endRaster(Raster& r, cairo_t* cr, cairo_surface_t* surface) {
     for (size_t i = 0; i < r.pixels.size(); ++i) r.mask.alpha[i] = static_cast<std::uint8_t>(r.pixels[i] >> 24);
 }
 
-std::string familyList(const std::string& font) {
-    std::string families = font.empty() ? std::string("Comic Neue") : font;
-    if (families != "Comic Neue") families += ",Comic Neue";
-    return families + ",DejaVu Sans";
-}
-
 }  // namespace
 
 std::uint8_t AlphaMask::at(Point p) const {
@@ -195,29 +189,17 @@ Raster rasterShape(const ShapeData& data, double scale) {
 
 namespace {
 
-std::mutex& textFonts() {
-    static std::mutex m;
-    return m;
-}
-
-// A thread's own font map would be let go, leaking, when the thread ends.
-PangoFontMap* textFontMap() {
-    static PangoFontMap* const map = pango_cairo_font_map_new();
-    return map;
-}
-
 // The air an input box keeps on each side of its text, in font sizes.
 constexpr double INPUT_AIR = 0.3;
 
 // A text laid out in its box, in raster pixels: the layout and where it is drawn from.
 struct BoxedText {
-    PangoLayout* layout = nullptr;
+    TextLayout layout;
     double ox = 0, oy = 0;
-    PangoRectangle ink{};  // of the layout, before the offset
 };
 
-PangoAlignment alignmentOf(const TextStyle& style) {
-    return style.align == "left" ? PANGO_ALIGN_LEFT : style.align == "right" ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_CENTER;
+TextAlign alignmentOf(const TextStyle& style) {
+    return style.align == "left" ? TextAlign::Left : style.align == "right" ? TextAlign::Right : TextAlign::Center;
 }
 
 // Lays the text out in the field's box, which it never leaves: a single line too large
@@ -225,66 +207,41 @@ PangoAlignment alignmentOf(const TextStyle& style) {
 // smaller while its lines overflow the box's height. `pad` is the outline's reach
 // beyond the glyphs, which stays in the box too; an input box (a background or a
 // border) also keeps some air between its sides and the text.
-BoxedText layOutInBox(cairo_t* cr, const TextStyle& style, const std::string& text, double scale, double pad) {
-    BoxedText t;
-    PangoContext* context = pango_font_map_create_context(textFontMap());
-    pango_cairo_update_context(cr, context);
-    t.layout = pango_layout_new(context);
-    g_object_unref(context);  // the layout keeps its own reference
-    PangoLayout* layout = t.layout;
-    cairo_font_options_t* opts = cairo_font_options_create();
-    // Unhinted outlines keep the text the same shape at every raster scale.
-    cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(pango_layout_get_context(layout), opts);
-    cairo_font_options_destroy(opts);
-    pango_layout_context_changed(layout);
-
+BoxedText layOutInBox(const TextStyle& style, const std::string& text, double scale, double pad) {
+    const std::vector<const Font*>& fonts = FontLibrary::instance().chain(style.font, style.bold);
     const double boxW = style.width * scale, boxH = style.height * scale;
     const double side = pad + (style.background || style.border ? INPUT_AIR * style.size * scale : 0);
     const double roomW = std::max(1.0, boxW - 2 * side), roomH = std::max(1.0, boxH - 2 * pad);
-    const PangoAlignment align = alignmentOf(style);
-    if (style.multiline) {
-        pango_layout_set_width(layout, static_cast<int>(roomW * PANGO_SCALE));
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-        pango_layout_set_alignment(layout, align);
-    } else {
-        pango_layout_set_single_paragraph_mode(layout, TRUE);
-    }
-    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    const TextAlign align = alignmentOf(style);
+    const double wrapWidth = style.multiline ? roomW : 0;
 
-    PangoRectangle logical;
     double px = std::max(1.0, style.size * scale);
-    for (int attempt = 0; attempt < 12; ++attempt) {
-        PangoFontDescription* font = pango_font_description_from_string("Sans");
-        pango_font_description_set_family(font, familyList(style.font).c_str());
-        pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_absolute_size(font, px * PANGO_SCALE);
-        pango_layout_set_font_description(layout, font);
-        pango_font_description_free(font);
-        pango_layout_get_extents(layout, &t.ink, &logical);
-        const double over = std::max(t.ink.width / (roomW * PANGO_SCALE), t.ink.height / (roomH * PANGO_SCALE));
+    BoxedText t{TextLayout(fonts, text, px, wrapWidth, align)};
+    for (int attempt = 1; attempt < 12; ++attempt) {
+        const Rect ink = t.layout.ink();
+        const double over = std::max(ink.w / roomW, ink.h / roomH);
         if (over <= 1 || px <= 1) break;
         // A wrapped text's height goes with the square of its size.
         px = std::max(1.0, px / (style.multiline ? std::sqrt(over) : over) * 0.98);
+        t.layout = TextLayout(fonts, text, px, wrapWidth, align);
     }
 
-    auto units = [](int v) { return static_cast<double>(v) / PANGO_SCALE; };
+    const Rect logical = t.layout.logical(), ink = t.layout.ink();
     if (!style.multiline) {
-        const double lx = units(logical.x), lw = units(logical.width);
-        t.ox = align == PANGO_ALIGN_LEFT ? -lx : align == PANGO_ALIGN_RIGHT ? boxW - lw - lx : (boxW - lw) / 2 - lx;
+        t.ox = align == TextAlign::Left    ? -logical.x
+               : align == TextAlign::Right ? boxW - logical.w - logical.x
+                                           : (boxW - logical.w) / 2 - logical.x;
     } else {
         t.ox = side;
     }
-    t.oy = (boxH - units(logical.height)) / 2 - units(logical.y);
+    t.oy = (boxH - logical.h) / 2 - logical.y;
     // Side bearings and the outline may still reach past the box: move the ink in.
     auto keepIn = [](double& offset, double inkStart, double inkSize, double box, double margin) {
         if (offset + inkStart + inkSize > box - margin) offset = box - margin - inkStart - inkSize;
         if (offset + inkStart < margin) offset = margin - inkStart;
     };
-    if (t.ink.width > 0) keepIn(t.ox, units(t.ink.x), units(t.ink.width), boxW, side);
-    if (t.ink.height > 0) keepIn(t.oy, units(t.ink.y), units(t.ink.height), boxH, pad);
+    if (ink.w > 0) keepIn(t.ox, ink.x, ink.w, boxW, side);
+    if (ink.h > 0) keepIn(t.oy, ink.y, ink.h, boxH, pad);
     return t;
 }
 
@@ -296,6 +253,11 @@ Raster rasterText(const TextStyle& style, const std::string& text, double scale,
     if ((text.empty() && !cursor && !box) || !(scale > 0) || style.width <= 0 || style.height <= 0) return r;
     bool outline = style.outline.has_value() && style.outlineWidth > 0;
     double pad = outline ? style.outlineWidth / 2 : 0;
+    // Laid out in raster pixels, so that glyph outlines are made at the drawn size.
+    const BoxedText t = layOutInBox(style, text, scale, pad * scale);
+    const TextLayout& layout = t.layout;
+    const double ox = t.ox, oy = t.oy;
+
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = beginRaster(r, canvasFor({-pad, -pad, style.width + 2 * pad, style.height + 2 * pad}, scale, 1),
                               scale, surface);
@@ -312,20 +274,11 @@ Raster rasterText(const TextStyle& style, const std::string& text, double scale,
         cairo_set_source_rgba(cr, b.r, b.g, b.b, b.a);
         cairo_stroke(cr);
     }
-    // Lay out in raster pixels so that glyph outlines are made at the drawn size.
     cairo_scale(cr, 1 / scale, 1 / scale);
 
-    // Rasters are made on several threads, and the font libraries below share caches
-    // whose safety cannot be checked from here: text is laid out and drawn on one thread
-    // at a time (shapes, the bulk of the work, are not held), with one font map for all.
-    std::lock_guard lock(textFonts());
-    BoxedText t = layOutInBox(cr, style, text, scale, pad * scale);
-    PangoLayout* layout = t.layout;
-    const double ox = t.ox, oy = t.oy;
-
     if (outline) {
-        cairo_move_to(cr, ox, oy);
-        pango_cairo_layout_path(cr, layout);
+        cairo_new_path(cr);
+        layout.addPath(cr, ox, oy);
         cairo_set_line_width(cr, style.outlineWidth * scale);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -335,16 +288,12 @@ Raster rasterText(const TextStyle& style, const std::string& text, double scale,
     }
     const RGBA& c = style.color;
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-    cairo_move_to(cr, ox, oy);
-    pango_cairo_show_layout(cr, layout);
+    layout.draw(cr, ox, oy);
 
     if (cursor) {
-        PangoRectangle pos;
-        pango_layout_get_cursor_pos(layout, static_cast<int>(text.size()), &pos, nullptr);
+        const Rect pos = layout.caret();
         double barW = std::max(1.0, style.size * scale * 0.08);
-        double x = ox + static_cast<double>(pos.x) / PANGO_SCALE;
-        double y = oy + static_cast<double>(pos.y) / PANGO_SCALE;
-        double h = static_cast<double>(pos.height) / PANGO_SCALE;
+        double x = ox + pos.x, y = oy + pos.y, h = pos.h;
         if (outline) {
             const RGBA& o = *style.outline;
             double ow = style.outlineWidth * scale / 2;
@@ -356,7 +305,6 @@ Raster rasterText(const TextStyle& style, const std::string& text, double scale,
         cairo_rectangle(cr, x, y, barW, h);
         cairo_fill(cr);
     }
-    g_object_unref(layout);
     endRaster(r, cr, surface);
     return r;
 }
@@ -364,18 +312,11 @@ Raster rasterText(const TextStyle& style, const std::string& text, double scale,
 Rect textInk(const TextStyle& style, const std::string& text, double scale) {
     if (text.empty() || !(scale > 0) || style.width <= 0 || style.height <= 0) return {};
     const double pad = style.outline.has_value() && style.outlineWidth > 0 ? style.outlineWidth / 2 : 0;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = cairo_create(surface);
-    std::unique_lock lock(textFonts());
-    BoxedText t = layOutInBox(cr, style, text, scale, pad * scale);
-    g_object_unref(t.layout);
-    lock.unlock();
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    if (t.ink.width <= 0 || t.ink.height <= 0) return {};
-    auto units = [scale](double v) { return v / PANGO_SCALE / scale; };
-    return {t.ox / scale + units(t.ink.x) - pad, t.oy / scale + units(t.ink.y) - pad,
-            units(t.ink.width) + 2 * pad, units(t.ink.height) + 2 * pad};
+    const BoxedText t = layOutInBox(style, text, scale, pad * scale);
+    const Rect ink = t.layout.ink();
+    if (ink.w <= 0 || ink.h <= 0) return {};
+    return {(t.ox + ink.x) / scale - pad, (t.oy + ink.y) / scale - pad, ink.w / scale + 2 * pad,
+            ink.h / scale + 2 * pad};
 }
 
 Raster rasterTextField(const TextField& field, double scale) { return textFieldRasterJob(field, scale)(); }
