@@ -10,6 +10,8 @@ const { open } = require('./page');
   try {
     // A fresh data folder boots through the start-up animation to the menu.
     await game.harness('frames 20\nexpect-screen PreLoader\nwait 4500\nexpect-screen Menu');
+    // The promotion covers the menu until a character is picked; 3 s later a fresh menu.
+    await game.harness('tap thumb1\nwait 3700\nexpect-screen Menu\nwait 1000');
     const screen = JSON.parse(await game.harness('dump screen'));
     assert.deepStrictEqual(screen, { screen: 'Menu', transition: false });
     // The page shows frames from its own loop: let two be drawn before the picture.
