@@ -27,9 +27,14 @@ source_version() {
     apt-get source --print-uris "$1" 2>/dev/null | sed -n "s/^'[^']*' $1_\([^ ]*\)\.dsc .*/\1/p" | head -n 1
 }
 
+# Fills VERSION for every library, adding the source lists first when they are missing.
+declare -A VERSION
 ensure_sources() {
     local missing=0 lib
-    for lib in "${LIBRARIES[@]}"; do [ -n "$(source_version "$lib")" ] || missing=1; done
+    for lib in "${LIBRARIES[@]}"; do
+        VERSION[$lib]=$(source_version "$lib")
+        [ -n "${VERSION[$lib]}" ] || missing=1
+    done
     [ $missing -eq 0 ] && return 0
     local f changed=0
     for f in /etc/apt/sources.list.d/*.sources; do
@@ -45,6 +50,7 @@ ensure_sources() {
     fi
     [ $changed -eq 1 ] && log "added the deb-src type to the Debian sources"
     apt-get update >&2
+    for lib in "${LIBRARIES[@]}"; do VERSION[$lib]=$(source_version "$lib"); done
 }
 
 # Fetches and unpacks the source package into $work/NAME-VERSION; prints that folder.
@@ -217,15 +223,9 @@ export CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib"
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 export PKG_CONFIG_PATH=
 
-todo=()
-for lib in "${LIBRARIES[@]}"; do
-    ls "$prefix/.stamps/$lib"_* > /dev/null 2>&1 || todo+=("$lib")
-done
-# Versions are checked against the source lists only when something is to be built or
-# the lists know a newer version than the stamp.
 ensure_sources
 for lib in "${LIBRARIES[@]}"; do
-    version=$(source_version "$lib")
+    version=${VERSION[$lib]}
     [ -n "$version" ] || { log "no source package $lib"; exit 1; }
     stamp=$prefix/.stamps/${lib}_$version
     [ -f "$stamp" ] && continue
