@@ -11,11 +11,20 @@ WRENDLE_PACKAGES=(
   clang libclang-rt-14-dev
 )
 
+# What the browser build adds: Debian's emscripten, the tools that build the libraries
+# from their source packages, and the browser its tests run in.
+WRENDLE_WEB_PACKAGES=(
+  emscripten dpkg-dev cmake meson ninja-build pkg-config make autoconf automake libtool
+  autotools-dev gperf tcl node-acorn gcc python3 chromium
+)
+
 wrendle_log() { printf 'wrendle: %s\n' "$*" >&2; }
 
+# Installs the packages named, or the desktop build's when none are.
 wrendle_install_deps() {
-  local missing=() p
-  for p in "${WRENDLE_PACKAGES[@]}"; do
+  local missing=() p wanted=("$@")
+  [ ${#wanted[@]} -gt 0 ] || wanted=("${WRENDLE_PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

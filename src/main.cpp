@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/HarnessCommands.h"
@@ -22,6 +23,7 @@
 #include "engine/Device.h"
 #include "engine/FontLibrary.h"
 #include "engine/Harness.h"
+#include "engine/HarnessPage.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "game/shell/Assets.h"
@@ -37,13 +39,14 @@ constexpr int MIN_SIDE = 16, MAX_SIDE = 8192;
 const char* USAGE =
     "usage: wrendle [--headless] [--script FILE|-] [--data-dir DIR] [--device-lang CODE]\n"
     "               [--device-size WxH] [--seed N] [--settings FILE] [--windowed]\n"
-    "               [--replay FILE]\n"
+    "               [--replay FILE] [--page-harness]\n"
     "       wrendle --list-art\n"
     "       wrendle --contact-sheet SYMBOL OUT.png [--step N]\n"
     "       wrendle --roster-sheet OUT.png [--data-dir DIR]\n"
     "       wrendle --help | --version\n"
     "  --device-size WxH: the screen in pixels, each side from 16 to 8192, such as 1280x720\n"
-    "  --seed N: a whole number from 0 to 18446744073709551615\n";
+    "  --seed N: a whole number from 0 to 18446744073709551615\n"
+    "  --page-harness: the browser's page sends harness commands (the browser build)\n";
 
 // The whole text as a number of T's range: no sign where T has none, no space, no fraction.
 template <class T>
@@ -54,7 +57,7 @@ bool wholeNumber(const std::string& text, T& out) {
 }
 
 struct Options {
-    bool help = false, version = false, headless = false, windowed = false, listArt = false;
+    bool help = false, version = false, headless = false, windowed = false, listArt = false, pageHarness = false;
     std::string script, dataDir, lang, settings, sheetSymbol, sheetOut, rosterOut, replay;
     int width = 0, height = 0, sheetStep = 0;
     bool seeded = false;
@@ -83,6 +86,7 @@ bool parse(int argc, char** argv, Options& o, std::string& err) {
         else if (a == "--headless") o.headless = true;
         else if (a == "--windowed") o.windowed = true;
         else if (a == "--list-art") o.listArt = true;
+        else if (a == "--page-harness") o.pageHarness = true;
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
         else if (a == "--device-lang") { if (!value(o.lang)) return false; }
@@ -153,7 +157,8 @@ int main(int argc, char** argv) {
     }
 
     bool offscreen = o.headless || !o.sheetOut.empty() || !o.rosterOut.empty();
-    eng::Clock::setVirtual(o.headless);
+    // The page's harness steps the game on the virtual clock, as a headless run does.
+    eng::Clock::setVirtual(o.headless || o.pageHarness);
     eng::Random::seed(o.seeded ? o.seed : static_cast<unsigned long long>(std::time(nullptr)));
     if (!o.lang.empty()) eng::Device::setLanguageCode(o.lang);
     eng::Device::setWindowed(o.windowed || offscreen);
@@ -171,7 +176,10 @@ int main(int argc, char** argv) {
         wo.width = 1296;
         wo.height = 729;
     }
-    eng::App app(wo);
+    // On the heap: in the browser, run() hands the frames to the page and never returns,
+    // and this function's stack is given up.
+    auto owned = std::make_unique<eng::App>(wo);
+    eng::App& app = *owned;
     if (!app.init()) return 1;
     // Game controllers fight with the keys of the two halves; Start is the back key.
     app.setPadKeys({'A', 'L', eng::Stage::KEY_BACK});
@@ -209,7 +217,13 @@ int main(int argc, char** argv) {
     }
 
     int code = 0;
-    if (!o.script.empty()) {
+    if (o.pageHarness) {
+        static eng::Harness harness(app);
+        app::addGameCommands(harness);
+        if (!eng::HarnessPage::attach(harness)) return usage("--page-harness needs the browser build");
+        app.setScripted(true);
+        app.run();
+    } else if (!o.script.empty()) {
         eng::Harness harness(app);
         app::addGameCommands(harness);
         if (o.script == "-") {

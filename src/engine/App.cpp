@@ -10,6 +10,7 @@
 #include "Audio.h"
 #include "Clock.h"
 #include "Device.h"
+#include "FrameLoop.h"
 #include "NetLoop.h"
 #include "Timer.h"
 #include "Tween.h"
@@ -233,15 +234,17 @@ void App::step() {
 }
 
 void App::run() {
-    const double frameMs = 1000.0 / FPS;
-    double next = static_cast<double>(SDL_GetTicks64());
-    while (!quitRequested()) {
-        frame(true);
-        next += frameMs;
-        double now = static_cast<double>(SDL_GetTicks64());
-        if (next > now) SDL_Delay(static_cast<Uint32>(next - now));
-        else if (now - next > 250) next = now;  // after a stall, do not race to catch up
-    }
+    FrameLoop::run(FPS, [this] {
+        if (quitRequested()) return false;
+        // A script drives the game; the loop only shows its frames.
+        if (scripted_) {
+            if (SDL_WasInit(SDL_INIT_VIDEO)) pumpEvents();
+            if (renderer_) renderer_->renderFrame(*stage_);
+        } else {
+            frame(true);
+        }
+        return true;
+    });
 }
 
 }  // namespace eng

@@ -34,8 +34,11 @@ public:
     // 0 holds everything still while the input and the picture go on.
     static void setSpeed(int stepsPerFrame);
     static int speed() { return speed_; }
-    // Runs frames until the game asks to quit or the window closes.
+    // Runs frames until the game asks to quit or the window closes. In the browser the
+    // page's animation frames run them, and it does not return.
     void run();
+    // A script steps the game (the browser's harness): run() then only shows the frames.
+    void setScripted(bool on) { scripted_ = on; }
     // The game asked to quit, the window was closed, or SIGTERM or SIGINT came.
     bool quitRequested() const;
     // The signal that asked to quit, or 0.
@@ -68,7 +71,7 @@ private:
     PadKeys padKeys_;
     std::shared_ptr<Stage> stage_;
     std::unique_ptr<Renderer> renderer_;
-    bool active_ = true, quit_ = false;
+    bool active_ = true, quit_ = false, scripted_ = false;
     static int speed_;
 };
 

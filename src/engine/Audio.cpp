@@ -17,6 +17,7 @@
 #include "Clock.h"
 #include "Sound.h"
 #include "Timer.h"
+#include "WorkerThreads.h"
 
 namespace eng {
 
@@ -48,6 +49,8 @@ public:
     ~Decoder() { flush(); }
 
     void add(const std::string& name, const std::string& path) {
+        // Without threads each asset is decoded when it is first needed.
+        if (!kWorkerThreads) return;
         std::lock_guard lock(m_);
         if (busy_ == name || done_.count(name)) return;
         for (auto& [n, p] : queue_)

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "Persistence.h"
+
 namespace eng {
 
 namespace fs = std::filesystem;
@@ -75,6 +77,7 @@ bool DataFile::replace(const std::string& path, const std::string& text, std::st
         ok = false;
     }
     if (!ok) ::unlink(tmp.c_str());
+    else Persistence::saved();
     return ok;
 }
 

@@ -20,6 +20,7 @@
 #include "Shape.h"
 #include "Stage.h"
 #include "TextField.h"
+#include "WorkerThreads.h"
 
 namespace eng {
 
@@ -35,7 +36,7 @@ constexpr std::uint64_t kKeepUnused = 120;
 constexpr double kIdleAfterMs = 500;
 constexpr int kIdleBudgetMB = 16;
 // Threads that make rasters while the display thread composites.
-constexpr int kRasterThreads = 2;
+constexpr int kRasterThreads = kWorkerThreads ? 2 : 0;
 // Large art with no raster at all when it must show is drawn at first from a coarse one
 // of about this many pixels, made at once, until its own is made.
 constexpr double kCoarsePixels = 256.0 * 256.0;
@@ -43,8 +44,10 @@ constexpr double kCoarsePixels = 256.0 * 256.0;
 // the next frames, or until drawn with nothing else to show.
 constexpr size_t kUploadPixels = size_t{1} << 20;
 // Freeing this much at once is worth handing the memory back to the system.
+#if defined(__GLIBC__)
 constexpr size_t kTrimAfter = size_t{8} << 20;
 constexpr int kOwnPagesFrom = 1 << 20;
+#endif
 
 std::uint8_t unit8(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
@@ -216,6 +219,8 @@ public:
         if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
             maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
         subtractOk_ = premul_ && probeBlendMode(subMode_);
+#if !defined(__EMSCRIPTEN__)
+        // The browser queues its frames itself, and a page must never wait on the GPU.
         if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name).rfind("opengl", 0) == 0) {
             glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
             glFenceSync_ = reinterpret_cast<FenceSyncFn>(SDL_GL_GetProcAddress("glFenceSync"));
@@ -223,6 +228,7 @@ public:
             glDeleteSync_ = reinterpret_cast<DeleteSyncFn>(SDL_GL_GetProcAddress("glDeleteSync"));
             if (!glFenceSync_ || !glClientWaitSync_ || !glDeleteSync_) glFenceSync_ = nullptr;
         }
+#endif
     }
 
     ~GLRenderer() override {
@@ -1051,7 +1057,9 @@ std::unique_ptr<Renderer> createGLRenderer(const WindowOptions& opts) {
     }
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (opts.headless) flags |= SDL_WINDOW_HIDDEN;
-    else if (opts.windowed) flags |= SDL_WINDOW_RESIZABLE;
+    // The renderer draws in the screen's own pixels (a phone's browser has two or three
+    // per point); SDL hands the mouse over in them too.
+    else if (opts.windowed) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     else flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int w = opts.width, h = opts.height;
     SDL_DisplayMode mode;

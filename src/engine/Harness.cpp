@@ -170,8 +170,14 @@ void Harness::addDump(const std::string& what, Dump fn) { dumps_[what] = std::mo
 void Harness::fail(const std::string& what) { throw Fault{1, what}; }
 void Harness::malformed(const std::string& what) { throw Fault{2, what}; }
 
+namespace {
+// Where print() also copies its lines while runScript runs.
+std::string* transcript = nullptr;
+}  // namespace
+
 std::string Harness::print(const json& j) {
     std::string s = j.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (transcript) *transcript += s + "\n";
     std::fwrite(s.data(), 1, s.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
@@ -183,7 +189,9 @@ void Harness::frames(int n) {
     // time, so that a person can play along with a script.
     for (int i = 0; i < n; ++i) {
         if (app_.quitRequested()) throw Fault{QUIT, "the game was asked to end"};
-        if (app_.headless()) {
+        // On the virtual clock (headless, or the browser's harness) the frames are not
+        // paced: the page's own loop shows them.
+        if (app_.headless() || Clock::isVirtual()) {
             app_.frame(false);
         } else {
             Uint64 start = SDL_GetTicks64();
@@ -315,11 +323,22 @@ void Harness::runLines(const std::vector<Line>& lines, size_t from, size_t to) {
                 malformed("repeat takes a count from 0 to " + std::to_string(INT_MAX));
         } catch (const Fault& f) {
             std::fprintf(stderr, "wrendle: script line %d: %s: %s\n", l.number, trim(l.text).c_str(), f.what.c_str());
+            fault_ = "line " + std::to_string(l.number) + ": " + trim(l.text) + ": " + f.what;
             throw Stop{f.code == QUIT ? 0 : f.code};
         }
         for (int k = 0; k < count; ++k) runLines(lines, i + 1, end);
         i = end;
     }
+}
+
+int Harness::runScript(const std::string& script, std::string& printed, std::string& fault) {
+    std::istringstream in(script);
+    fault_.clear();
+    transcript = &printed;
+    const int code = run(in);
+    transcript = nullptr;
+    fault = fault_;
+    return code;
 }
 
 int Harness::run(std::istream& in) {

@@ -30,6 +30,9 @@ public:
     void addDump(const std::string& what, Dump fn);
 
     int run(std::istream& in);
+    // Runs the lines of `script` (whole repeats among them) and returns the exit code;
+    // `printed` receives what the commands printed, and `fault` what ended the run early.
+    int runScript(const std::string& script, std::string& printed, std::string& fault);
 
     // For handlers: a failed expectation, or a malformed line.
     [[noreturn]] void fail(const std::string& what);
@@ -71,6 +74,7 @@ private:
     // What the last command printed, for the expectations that follow it.
     std::string output_;
     int outputLine_ = 0;
+    std::string fault_;
     std::shared_ptr<void> reader_;  // the lines a windowed run's reader thread hands over
     std::map<std::string, Command> commands_;
     std::map<std::string, Dump> dumps_;

@@ -1,6 +1,7 @@
 #include "KeyValueStore.h"
 
 #include "DataFile.h"
+#include "Persistence.h"
 
 #include <sqlite3.h>
 
@@ -357,6 +358,7 @@ void KeyValueStore::unsaved(const std::string& why) {
 }
 
 void KeyValueStore::saved() {
+    Persistence::saved();
     if (!toldUnsaved_) return;
     toldUnsaved_ = false;
     std::fprintf(stderr, "store: progress is saved to %s again\n", path_.c_str());

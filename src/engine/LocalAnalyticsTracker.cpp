@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DataFile.h"
+#include "WorkerThreads.h"
 
 namespace eng {
 
@@ -51,8 +52,9 @@ std::string firstFault(const std::string& path) {
 
 }  // namespace
 
-LocalAnalyticsTracker::LocalAnalyticsTracker(Options options)
-    : options_(std::move(options)), thread_([this] { run(); }) {}
+LocalAnalyticsTracker::LocalAnalyticsTracker(Options options) : options_(std::move(options)) {
+    if (kWorkerThreads) thread_ = std::thread([this] { run(); });
+}
 
 LocalAnalyticsTracker::~LocalAnalyticsTracker() {
     {
@@ -60,11 +62,19 @@ LocalAnalyticsTracker::~LocalAnalyticsTracker() {
         stop_ = true;
     }
     wake_.notify_one();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
     if (out_) std::fclose(out_);
 }
 
 void LocalAnalyticsTracker::send(AnalyticsHit hit) {
+    if (!thread_.joinable()) {
+        // No writer thread: written at once.
+        write({hit});
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++sent_;
+        ++done_;
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(std::move(hit));

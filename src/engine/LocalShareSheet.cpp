@@ -1,6 +1,7 @@
 #include "LocalShareSheet.h"
 
 #include "DataFile.h"
+#include "FileOffer.h"
 
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,7 @@ ShareOutcome save(const fs::path& folder, const std::string& prefix, const Image
         return out;
     }
     out.saved = true;
+    FileOffer::offer(png.string(), subject, message);
     const fs::path shown = fs::path(LocalShareSheet::FOLDER);
     out.file = (shown / png.filename()).string();
     out.textFile = (shown / txt.filename()).string();

@@ -3,19 +3,10 @@
 #include <random>
 #include <utility>
 
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/post.hpp>
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/ssl/context.hpp>
-
 #include "engine/NetLoop.h"
 #include "engine/NetSocket.h"
 
 namespace eng {
-
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-using tcp = asio::ip::tcp;
 
 namespace {
 
@@ -25,32 +16,6 @@ constexpr std::string_view TLS_SCHEME = "wss://", PLAIN_SCHEME = "ws://";
 
 std::string serviceAddress = "127.0.0.1:8184";
 std::string secret;
-std::string trustedCaFile;
-std::shared_ptr<asio::ssl::context> tlsContext;
-
-// The system's trust store, and the extra CA file when one is set. Made at the first
-// TLS connection; a CA file that cannot be read fails every TLS connection, rather
-// than quietly trusting less or more.
-std::shared_ptr<asio::ssl::context> clientTls(std::string& error) {
-    if (tlsContext) return tlsContext;
-    auto context = std::make_shared<asio::ssl::context>(asio::ssl::context::tls_client);
-    context->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
-                         asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
-                         asio::ssl::context::no_tlsv1_1);
-    beast::error_code ec;
-    context->set_default_verify_paths(ec);
-    if (ec) {
-        error = "TLS trust store: " + ec.message();
-        return nullptr;
-    }
-    if (!trustedCaFile.empty()) context->load_verify_file(trustedCaFile, ec);
-    if (ec) {
-        error = "TLS CA file " + trustedCaFile + ": " + ec.message();
-        return nullptr;
-    }
-    context->set_verify_mode(asio::ssl::verify_peer);
-    return tlsContext = context;
-}
 
 std::string makeSecret() {
     std::random_device device;
@@ -111,8 +76,7 @@ struct Join : std::enable_shared_from_this<Join> {
     std::shared_ptr<JoinRequest> request;
     std::string address;
     int hops = 0;
-    tcp::resolver resolver{NetLoop::io()};
-    asio::steady_timer deadline{NetLoop::io()};
+    NetTimer deadline;
     std::unique_ptr<NetConnection::Socket> socket;
     std::string host, bytes;
 
@@ -124,8 +88,7 @@ struct Join : std::enable_shared_from_this<Join> {
     // Everything under way ends at once, its handlers called with an error.
     void abort() {
         deadline.cancel();
-        resolver.cancel();
-        if (socket) socket->tcp().close();
+        if (socket) socket->drop();
     }
 
     void start() {
@@ -137,40 +100,23 @@ struct Join : std::enable_shared_from_this<Join> {
             hostPort.erase(0, PLAIN_SCHEME.size());
         }
         if (!splitAddress(hostPort, host, port)) return fail("bad address " + address);
-        std::shared_ptr<asio::ssl::context> context;
-        if (request->tls && !(context = clientTls(error))) return fail(error);
-        socket = NetConnection::Socket::make(NetLoop::io(), std::move(context));
+        socket = NetConnection::Socket::make(request->tls, error);
+        if (!socket) return fail(error);
         auto self = shared_from_this();
         std::weak_ptr<Join> weak = self;
         request->stop = [weak] {
             if (auto j = weak.lock()) j->abort();
         };
-        deadline.expires_after(std::chrono::milliseconds(NetClient::JOIN_TIMEOUT_MS));
-        deadline.async_wait([self](beast::error_code ec) {
-            if (ec) return;
+        deadline.start(NetClient::JOIN_TIMEOUT_MS, [self] {
             self->fail("timed out");
             self->abort();
         });
-        resolver.async_resolve(host, port, [self](beast::error_code ec, tcp::resolver::results_type results) {
-            if (ec) return self->fail(ec.message());
-            self->socket->tcp().async_connect(results, [self](beast::error_code ec2, const tcp::endpoint&) {
-                if (ec2) return self->fail(ec2.message());
-                // Presses are tiny and must not wait for earlier ones to be acknowledged.
-                beast::error_code ignored;
-                self->socket->tcp().socket().set_option(tcp::no_delay(true), ignored);
-                self->handshake();
-            });
-        });
-    }
-
-    void handshake() {
-        auto self = shared_from_this();
-        socket->handshake(host, [self](beast::error_code ec) {
-            if (ec) return self->fail(ec.message());
+        socket->open(host, port, [self](const std::string& error) {
+            if (!error.empty()) return self->fail(error);
             const JoinRequest& r = *self->request;
             self->bytes = NetMessage("join", {r.gameId, r.userId, r.secret, r.roomId, r.roomType, r.create}).encode();
-            self->socket->write(asio::buffer(self->bytes), [self](beast::error_code ec2, std::size_t) {
-                if (ec2) return self->fail(ec2.message());
+            self->socket->write(self->bytes, [self](const std::string& error2) {
+                if (!error2.empty()) return self->fail(error2);
                 self->answer();
             });
         });
@@ -178,13 +124,11 @@ struct Join : std::enable_shared_from_this<Join> {
 
     void answer() {
         auto self = shared_from_this();
-        socket->read([self](beast::error_code ec, std::size_t) {
-            if (ec) return self->fail(ec.message());
+        socket->read([self](const std::string& error, std::string_view data) {
+            if (!error.empty()) return self->fail(error);
             if (self->request->done) return;
             self->deadline.cancel();
-            auto data = self->socket->buffer.data();
-            auto reply = NetMessage::decode({static_cast<const char*>(data.data()), data.size()});
-            self->socket->buffer.consume(self->socket->buffer.size());
+            auto reply = NetMessage::decode(data);
             if (!reply) return self->fail("malformed answer");
             if (reply->type() == "joined") {
                 auto connection = std::make_shared<NetConnection>(std::move(self->socket), self->request->roomId);
@@ -197,11 +141,11 @@ struct Join : std::enable_shared_from_this<Join> {
                 next->request = self->request;
                 next->address = reply->getString(0);
                 next->hops = self->hops + 1;
-                self->socket->close([self](beast::error_code) {});
+                self->socket->close([self](const std::string&) {});
                 next->start();
                 return;
             }
-            self->socket->close([self](beast::error_code) {});
+            self->socket->close([self](const std::string&) {});
             if (reply->type() == "refused") return self->request->refuse(reply->getString(0));
             self->fail("unexpected " + reply->type());
         });
@@ -212,11 +156,7 @@ struct Join : std::enable_shared_from_this<Join> {
 
 void NetClient::setServiceAddress(const std::string& hostPort) { serviceAddress = hostPort; }
 
-void NetClient::setTrustedCaFile(const std::string& path) {
-    if (path == trustedCaFile) return;
-    trustedCaFile = path;
-    tlsContext.reset();
-}
+void NetClient::setTrustedCaFile(const std::string& path) { NetConnection::Socket::setTrustedCaFile(path); }
 
 const std::string& NetClient::deviceSecret() {
     if (secret.empty()) secret = makeSecret();
@@ -230,7 +170,7 @@ void NetClient::connect(const std::string& gameId, const std::string& /*connecti
                         const std::string& /*auth*/, const StringMap& /*authData*/,
                         std::function<void(NetClientPtr)> success, Failure /*failure*/) {
     auto client = std::make_shared<NetClient>(gameId, userId, deviceSecret());
-    asio::post(NetLoop::io(), [client, success = std::move(success)] {
+    NetLoop::post([client, success = std::move(success)] {
         if (success) success(client);
     });
 }

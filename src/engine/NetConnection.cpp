@@ -2,14 +2,13 @@
 
 #include <utility>
 
+#include "engine/NetLoop.h"
 #include "engine/NetSocket.h"
 
 namespace eng {
 
-namespace beast = boost::beast;
-
 NetConnection::NetConnection(std::unique_ptr<Socket> socket, std::string roomId)
-    : socket_(std::move(socket)), roomId_(std::move(roomId)) {}
+    : socket_(std::move(socket)), silence_(std::make_unique<NetTimer>()), roomId_(std::move(roomId)) {}
 
 NetConnection::~NetConnection() = default;
 
@@ -19,12 +18,9 @@ void NetConnection::start() { readNext(); }
 
 void NetConnection::readNext() {
     auto self = shared_from_this();
-    socket_->read([self](beast::error_code ec, std::size_t) {
-        if (ec) return self->closed();
-        auto data = self->socket_->buffer.data();
-        std::string_view bytes(static_cast<const char*>(data.data()), data.size());
+    socket_->read([self](const std::string& error, std::string_view bytes) {
+        if (!error.empty()) return self->closed();
         auto message = NetMessage::decode(bytes);
-        self->socket_->buffer.consume(self->socket_->buffer.size());
         // A malformed message is skipped; the next one may be fine.
         if (self->silenceMs_ > 0) self->watchSilence();
         if (message) self->dispatch(*message);
@@ -45,9 +41,9 @@ void NetConnection::writeNext() {
     }
     writing_ = true;
     auto self = shared_from_this();
-    socket_->write(boost::asio::buffer(outbox_.front()), [self](beast::error_code ec, std::size_t) {
-        if (ec) return self->closed();
-        self->outbox_.erase(self->outbox_.begin());
+    socket_->write(outbox_.front(), [self](const std::string& error) {
+        if (!error.empty()) return self->closed();
+        self->outbox_.pop_front();
         self->writeNext();
     });
 }
@@ -85,17 +81,16 @@ void NetConnection::removeDisconnectHandler(HandlerId id) {
 void NetConnection::expectTraffic(int ms) {
     silenceMs_ = ms;
     if (ms > 0) watchSilence();
-    else socket_->silence.cancel();
+    else silence_->cancel();
 }
 
 void NetConnection::watchSilence() {
     if (!open_) return;
-    socket_->silence.expires_after(std::chrono::milliseconds(silenceMs_));
     std::weak_ptr<NetConnection> weak = shared_from_this();
-    socket_->silence.async_wait([weak](beast::error_code ec) {
+    silence_->start(silenceMs_, [weak] {
         auto self = weak.lock();
-        if (ec || !self || !self->open_) return;
-        self->socket_->tcp().close();
+        if (!self || !self->open_) return;
+        self->socket_->drop();
         self->closed();
     });
 }
@@ -104,7 +99,7 @@ void NetConnection::disconnect() {
     if (!open_) return;
     // At once, with no close handshake to wait for: the peer learns of it even when
     // the loop is not polled again (a program going to the background).
-    socket_->tcp().close();
+    socket_->drop();
     closed();
 }
 
@@ -112,7 +107,7 @@ void NetConnection::closed() {
     if (!open_) return;
     open_ = false;
     outbox_.clear();
-    socket_->silence.cancel();
+    silence_->cancel();
     auto list = disconnectHandlers_;
     for (auto& [id, handler] : list) handler();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 namespace eng {
 
 class NetConnection;
+class NetTimer;
 using NetConnectionPtr = std::shared_ptr<NetConnection>;
 
 // One joined room of the online service: a WebSocket carrying typed messages. Handlers
@@ -56,8 +58,11 @@ private:
     void dispatch(const NetMessage& m);
 
     std::unique_ptr<Socket> socket_;
+    // Runs out when the peer has been silent too long (expectTraffic).
+    std::unique_ptr<NetTimer> silence_;
     std::string roomId_;
-    std::vector<std::string> outbox_;
+    // A deque: the message being written stays where it is while more are queued.
+    std::deque<std::string> outbox_;
     bool writing_ = false;
     bool open_ = true;
     int silenceMs_ = 0;

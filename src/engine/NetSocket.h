@@ -3,42 +3,39 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <boost/asio/buffer.hpp>
-#include <boost/asio/steady_timer.hpp>
-#include <boost/beast/core.hpp>
+#include <string_view>
 
 #include "engine/NetConnection.h"
 
-namespace boost::asio::ssl {
-class context;
-}
-
 namespace eng {
 
-// The socket under a room connection, plain WebSocket or over TLS: kept out of
-// NetConnection.h so only the network sources compile the WebSocket library.
+// The socket under a room connection: one WebSocket carrying binary messages, plain or
+// over TLS. The desktop's speaks through Boost.Beast, the browser's through the
+// browser's own WebSocket. Handlers never run inside the call that starts them, and
+// always on the display thread.
 struct NetConnection::Socket {
-    using Done = std::function<void(boost::beast::error_code)>;
-    using Moved = std::function<void(boost::beast::error_code, std::size_t)>;
+    // An empty error means it went well.
+    using Done = std::function<void(const std::string& error)>;
+    using Received = std::function<void(const std::string& error, std::string_view bytes)>;
 
-    // With `tls` set the connection speaks TLS, verifying the server's certificate
-    // against the context's trust and the host name.
-    static std::unique_ptr<Socket> make(boost::asio::io_context& io, std::shared_ptr<boost::asio::ssl::context> tls);
-    explicit Socket(boost::asio::io_context& io) : silence(io) {}
+    // A socket that will speak TLS when `tls` is set; none, with the reason, when TLS
+    // cannot be had (a CA file that cannot be read).
+    static std::unique_ptr<Socket> make(bool tls, std::string& error);
+    // TLS verifies the service's certificate against the platform's trust and, where
+    // the platform lets a program add to it, this PEM file of further CAs.
+    static void setTrustedCaFile(const std::string& path);
     virtual ~Socket() = default;
 
-    virtual boost::beast::tcp_stream& tcp() = 0;
-    // The TLS handshake, if any, then the WebSocket one.
-    virtual void handshake(const std::string& host, Done done) = 0;
-    // Reads one whole message into `buffer`.
-    virtual void read(Moved done) = 0;
-    virtual void write(boost::asio::const_buffer bytes, Moved done) = 0;
+    // Connects to the host and port and makes the WebSocket handshake.
+    virtual void open(const std::string& host, const std::string& port, Done done) = 0;
+    // Reads one whole message.
+    virtual void read(Received done) = 0;
+    // Sends one binary message; `bytes` must stay alive until `done` runs.
+    virtual void write(std::string_view bytes, Done done) = 0;
+    // The close handshake.
     virtual void close(Done done) = 0;
-
-    boost::beast::flat_buffer buffer;
-    // Runs out when the peer has been silent too long (NetConnection::expectTraffic).
-    boost::asio::steady_timer silence;
+    // Ends the connection at once, with no handshake: what is under way ends with an error.
+    virtual void drop() = 0;
 };
 
 }  // namespace eng

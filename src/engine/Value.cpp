@@ -1,8 +1,13 @@
 #include "Value.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace eng {
@@ -58,17 +63,25 @@ double parseReal(std::string_view s) {
     s = trimLeft(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     double d = 0;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-    (void)ptr;
-    return ec == std::errc() ? d : 0.0;
+    return readReal(s, d) ? d : 0.0;
 }
 
 std::string formatReal(double d) {
     // Shortest text that reads back to the same double: 3.0 gives "3", 0.1 gives "0.1".
     char buf[32];
+#if defined(__cpp_lib_to_chars)
     auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, d);
     if (ec != std::errc()) return "0";
     return std::string(buf, ptr);
+#else
+    // The fewest significant digits that read back the same.
+    for (int digits = 1; digits < 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, d);
+        if (std::strtod(buf, nullptr) == d) return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.17g", d);
+    return buf;
+#endif
 }
 
 bool isFalseText(std::string_view s) {
@@ -122,6 +135,25 @@ const char* typeName(const Value& v) {
         case 4: return "text";
         default: return "absent";
     }
+}
+
+std::size_t readReal(std::string_view s, double& out) {
+#if defined(__cpp_lib_to_chars)
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() ? static_cast<std::size_t>(ptr - s.data()) : 0;
+#else
+    // A standard library without floating-point from_chars (the browser build's). The
+    // C library's reader also takes what from_chars refuses: a sign, space, hex.
+    if (s.empty() || s.front() == '+' || std::isspace(static_cast<unsigned char>(s.front()))) return 0;
+    const std::string text(s);
+    if (text.find_first_of("xX") != std::string::npos) return 0;
+    char* end = nullptr;
+    errno = 0;
+    const double d = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || errno == ERANGE) return 0;
+    out = d;
+    return static_cast<std::size_t>(end - text.c_str());
+#endif
 }
 
 }  // namespace eng

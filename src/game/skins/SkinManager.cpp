@@ -207,8 +207,8 @@ std::vector<int> SkinManager::readIds(const std::string& text) {
         std::size_t last = text.find_last_not_of(" \t\r\n", comma - 1);
         double v = 0;
         if (first < comma && last != std::string::npos && last >= first) {
-            auto [ptr, ec] = std::from_chars(text.data() + first, text.data() + last + 1, v);
-            if (ec == std::errc() && ptr == text.data() + last + 1) keep(v);
+            const std::size_t length = last + 1 - first;
+            if (eng::readReal(std::string_view(text).substr(first, length), v) == length) keep(v);
         }
         at = comma + 1;
     }

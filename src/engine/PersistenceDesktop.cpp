@@ -1,0 +1,7 @@
+#include "Persistence.h"
+
+namespace eng {
+
+void Persistence::saved() {}
+
+}  // namespace eng

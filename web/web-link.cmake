@@ -1,0 +1,28 @@
+# The browser build's page: wrendle.js and wrendle.wasm, the packaged assets in
+# wrendle.data, and our own index.html, all in site/ of the build folder.
+set(WRENDLE_SITE ${CMAKE_BINARY_DIR}/site)
+set_target_properties(wrendle PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WRENDLE_SITE} SUFFIX .js)
+file(GLOB_RECURSE WRENDLE_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+# Relinked when a library is rebuilt: they are linked by flags, not as files.
+file(GLOB WRENDLE_WEB_ARCHIVES ${WRENDLE_WEB_DEPS}/lib/*.a)
+set_property(TARGET wrendle APPEND PROPERTY LINK_DEPENDS ${WRENDLE_WEB_ASSETS} ${WRENDLE_WEB_ARCHIVES} ${CMAKE_SOURCE_DIR}/web/wrendle-pre.js
+  ${CMAKE_SOURCE_DIR}/web/audio-link.rsp)
+target_link_options(wrendle PRIVATE
+  -O2
+  -fexceptions
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  -sMAX_WEBGL_VERSION=2
+  -sFORCE_FILESYSTEM=1
+  -lidbfs.js
+  -lwebsocket.js
+  # SDL2's audio resumes the page's audio context through JavaScript functions that the
+  # port adds itself and a self-built SDL2 does not; named in a response file, since
+  # their names start with a $ that no shell or make may expand.
+  @${CMAKE_SOURCE_DIR}/web/audio-link.rsp
+  "SHELL:-sEXPORTED_FUNCTIONS=_main,_wrendle_harness,_wrendle_synced,_wrendle_back"
+  "SHELL:-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/wrendle-pre.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+add_custom_command(TARGET wrendle POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${WRENDLE_SITE}/index.html)
