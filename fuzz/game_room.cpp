@@ -19,7 +19,8 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     server::Counters counters;
-    server::GameRoom room("room", {"secret0", "secret1"}, rules::Match::Timing{}, 120, [] { return 0.5; }, counters);
+    server::GameRoom room("room", {"secret0", "secret1"}, rules::Match::Timing{},
+                          server::GameRoom::Limits{.join = 120}, [] { return 0.5; }, counters);
     Sink peers[2];
     room.join(0, &peers[0]);
     room.join(1, &peers[1]);
