@@ -8,7 +8,7 @@ WRENDLE_PACKAGES=(
   libboost-dev libboost-system-dev libmsgpack-cxx-dev libssl-dev
   libhiredis-dev redis-server openssl
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
 )
 
 # What the browser build adds: Debian's emscripten, the tools that build the libraries
@@ -39,14 +39,35 @@ wrendle_install_deps() {
   apt-get install -y --no-install-recommends "${missing[@]}" >&2 || { wrendle_log "apt-get install failed"; exit 1; }
 }
 
-# Configures (first time) and builds incrementally. $1 build dir, rest: extra cmake args.
-wrendle_build() {
+# The sanitized tree, build-sanitize: clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Its libraries carry libFuzzer's instrumentation, so the same
+# objects serve the sanitized tests and the fuzz targets (scripts/test, scripts/fuzz).
+# Line tables only (-g1): the backtraces keep their files and lines, the objects stay small.
+WRENDLE_SANITIZE_ARGS=(-DCMAKE_CXX_COMPILER=clang++ -DWRENDLE_FUZZ=ON -DWRENDLE_BENCH=OFF
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+
+# Configures $1 (build dir) with the cmake args that follow: the first time, and again
+# from scratch when the args differ from those it was configured with.
+wrendle_configure() {
   local dir=$1; shift
   local root; root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    wrendle_log "configuring $dir"
-    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >&2 || exit 1
+  local args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "$@")
+  local stamp; stamp=$(printf '%q ' "${args[@]}")
+  if [ -f "$dir/CMakeCache.txt" ] && [ "$(cat "$dir/.wrendle-args" 2>/dev/null)" = "$stamp" ]; then
+    return 0
   fi
+  wrendle_log "configuring $dir"
+  local fresh=()
+  [ -f "$dir/CMakeCache.txt" ] && fresh=(--fresh)
+  cmake "${fresh[@]}" -S "$root" -B "$dir" "${args[@]}" >&2 || exit 1
+  printf '%s' "$stamp" > "$dir/.wrendle-args"
+}
+
+# Configures (see wrendle_configure) and builds incrementally. $1 build dir, rest: extra
+# cmake args.
+wrendle_build() {
+  local dir=$1
+  wrendle_configure "$@"
   wrendle_log "building $dir"
   cmake --build "$dir" -j "$(nproc)" >&2 || exit 1
 }

@@ -176,6 +176,10 @@ int frameNumber(const json& v, const std::string& where) {
     return v.get<int>();
 }
 
+int frameNumber(const json& obj, const char* key, int fallback, const std::string& where) {
+    return obj.contains(key) ? frameNumber(obj[key], where + "." + key) : fallback;
+}
+
 std::shared_ptr<TimelineData> parseTimeline(const json& s, const std::string& id, bool isClip) {
     auto tl = std::make_shared<TimelineData>();
     tl->id = id;
@@ -204,13 +208,13 @@ std::shared_ptr<TimelineData> parseTimeline(const json& s, const std::string& id
             const json& kj = keys[ki];
             std::string where = id + ".layers[" + std::to_string(li) + "].keys[" + std::to_string(ki) + "]";
             KeyFrame k;
-            k.start = kj.value("frame", 1);
-            k.duration = kj.value("duration", 0);
+            k.start = frameNumber(kj, "frame", 1, where);
+            k.duration = frameNumber(kj, "duration", 0, where);
             k.symbol = kj.value("symbol", "");
             k.name = kj.value("name", "");
             k.tween = kj.value("tween", false);
             k.ease = kj.value("ease", "");
-            k.childFrame = kj.value("childFrame", 0);
+            k.childFrame = frameNumber(kj, "childFrame", 0, where);
             k.tf.x = kj.value("x", 0.0);
             k.tf.y = kj.value("y", 0.0);
             k.tf.sx = kj.value("sx", 1.0);

@@ -94,7 +94,7 @@ TEST_F(SoundPlayersTest, FourQuietNagsSendTheAnnouncerAwayAndHeComesBackOneTimeI
     const std::string nag1 = "V_IsAnybodyGoingToDoAnything", nag2 = "V_HelloIsAnyoneGoingToMove",
                       nag3 = "V_AreWeFightingOrWhat";
     // Four quiet spells, then a "fight" while he is away.
-    auto quietMatch = [this](std::uint64_t seed) {
+    auto quietMatch = [](std::uint64_t seed) {
         Voice::resetForTests();
         auto& v = Voice::getInstance();
         eng::Random::seed(seed);
