@@ -1,27 +1,24 @@
 // Serves the browser build's site folder on loopback and opens it in Debian's
 // headless chromium with software WebGL; the page's harness drives the game.
 'use strict';
-const http = require('http');
-const fs = require('fs');
+const { spawn } = require('child_process');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream', '.png': 'image/png' };
-
+// The game's own service serves the page, as scripts/web does for phones.
 function serve(site) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(site, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
+  const binary = process.env.WRENDLE_SERVER || path.join(__dirname, '../../build/server/wrendle-server');
+  const child = spawn(binary, ['--port', '0', '--web', site], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let said = '';
+    child.on('error', reject);
+    child.on('exit', (code) => reject(new Error(`the service ended (${code}) before listening: ${said}`)));
+    child.stdout.on('data', (chunk) => {
+      said += chunk;
+      const m = /listening on [^\s]*:(\d+)/.exec(said);
+      if (m) resolve({ port: Number(m[1]), close: () => { child.removeAllListeners('exit'); child.kill(); } });
+    });
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 async function open(options = {}) {
@@ -37,7 +34,7 @@ async function open(options = {}) {
   const log = [];
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push('page error: ' + e.message + '\n' + e.stack));
-  const url = `http://127.0.0.1:${server.address().port}/?harness&seed=${options.seed || 1}`;
+  const url = `http://127.0.0.1:${server.port}/?harness&seed=${options.seed || 1}`;
   await page.goto(url);
   await page.waitForFunction(() => window.wrendle && window.Module && Module.calledRun, { timeout: 120000 });
   await page.evaluate(() => window.wrendle.ready);
