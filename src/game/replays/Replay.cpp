@@ -23,8 +23,6 @@ using nlohmann::json;
 
 namespace {
 
-json participant(const ReplayFile::Participant& p) { return {{"skin", p.skin}, {"name", p.name}, {"ai", p.ai}}; }
-
 void installAnnouncer(const ReplayFile::Announcer& a) {
     auto& v = Voice::getInstance();
     Voice::muteVoices = a.muted;
@@ -57,7 +55,7 @@ Replay::Loaded Replay::load(const json& params) {
 
 json Replay::matchParams(const Loaded& l) {
     if (!l.file) return json::object();
-    return {{"p1", participant(l.file->p1)}, {"p2", participant(l.file->p2)}, {"seed", std::to_string(l.file->seed)}};
+    return {{"p1", ReplayFile::toJson(l.file->p1)}, {"p2", ReplayFile::toJson(l.file->p2)}, {"seed", std::to_string(l.file->seed)}};
 }
 
 Replay::Replay(const json& params) : Replay(load(params)) {}

@@ -50,8 +50,6 @@ std::string updatesText(const std::vector<ReplayFile::Update>& updates, char bet
     return out;
 }
 
-json participant(const ReplayFile::Participant& p) { return {{"skin", p.skin}, {"name", p.name}, {"ai", p.ai}}; }
-
 // Each reader fails with the name of what it could not read.
 struct Damaged {
     std::string what;
@@ -155,6 +153,8 @@ bool ReplayFile::validCode(char c) {
     return false;
 }
 
+json ReplayFile::toJson(const Participant& p) { return {{"skin", p.skin}, {"name", p.name}, {"ai", p.ai}}; }
+
 std::string ReplayFile::checksum() const {
     auto person = [](const Participant& p) { return std::to_string(p.skin) + (p.ai ? " 1 " : " 0 ") + p.name; };
     std::string canon =
@@ -181,8 +181,8 @@ std::string ReplayFile::toText() const {
               {"date", date},
               {"mode", mode},
               {"seed", std::to_string(seed)},
-              {"p1", participant(p1)},
-              {"p2", participant(p2)},
+              {"p1", toJson(p1)},
+              {"p2", toJson(p2)},
               {"announcer",
                {{"muted", announcer.muted},
                 {"away", announcer.away},

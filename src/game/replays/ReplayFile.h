@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace game {
 
 // One recorded match as it is kept in a file: what the match was built from
@@ -23,6 +25,8 @@ struct ReplayFile {
         std::string name;
         bool ai = false;
     };
+    // As the file and the harness's dumps write one.
+    static nlohmann::json toJson(const Participant& p);
     // The announcer's state when the match began: his lines and the draws he
     // makes depend on it.
     struct Announcer {
