@@ -34,9 +34,14 @@ screenshot $dir/Versus.png
 open Level $match
 wait 4000
 screenshot $dir/Level.png
+open Level {"p1": {"skin": 0, "ai": true, "name": "ANNA"}, "p2": {"skin": 13, "ai": true}}
+wait 180000
 open StatsScreen
 wait 2500
 screenshot $dir/StatsScreen.png
+tap bt_replays
+wait 1000
+screenshot $dir/StatsReplays.png
 open Gallery
 wait 2500
 screenshot $dir/Gallery.png
