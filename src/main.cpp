@@ -6,13 +6,13 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "app/HarnessCommands.h"
+#include "app/ReplayOpener.h"
 #include "app/RosterSheet.h"
 #include "app/Screens.h"
 #include "app/Services.h"
@@ -208,12 +208,12 @@ int main(int argc, char** argv) {
     if (std::getenv("WRENDLE_REPORT_START"))
         std::fprintf(stderr, "wrendle: first frame presented after %.1f ms\n", coldMs);
 
+    // On the heap, as the app: it serves files dropped on the page for the page's life.
+    auto replays = std::make_unique<app::ReplayOpener>(app.stage());
     if (!o.replay.empty()) {
-        // After the start-up screen's own change: one asked for during it is dropped.
-        while (game::Game::instance && game::Game::instance->transitionRunning() && !app.quitRequested())
-            app.frame(!o.headless);
-        if (game::Game::instance)
-            game::Game::instance->goToScreen("Replay", {{"file", std::filesystem::absolute(o.replay).string()}});
+        // Opened before a script's first line, once the start-up screen's change is over.
+        replays->open(o.replay);
+        while (replays->pending() && !app.quitRequested()) app.frame(!o.headless);
     }
 
     int code = 0;

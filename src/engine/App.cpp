@@ -5,6 +5,7 @@
 #include <chrono>
 #include <algorithm>
 #include <csignal>
+#include <string>
 #include <vector>
 
 #include "Audio.h"
@@ -136,6 +137,13 @@ void App::pumpEvents() {
                 break;
             }
             case SDL_TEXTINPUT: stage_->textInput(ev.text.text); break;
+            case SDL_DROPFILE:
+                if (ev.drop.file) {
+                    std::string path = ev.drop.file;
+                    SDL_free(ev.drop.file);
+                    stage_->fileDropped.emit(path);
+                }
+                break;
             case SDL_CONTROLLERDEVICEADDED: openPad(ev.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: closePad(ev.cdevice.which); break;
             case SDL_CONTROLLERBUTTONDOWN:
@@ -212,7 +220,7 @@ void App::installSignalHandlers() {
 void App::frame(bool draw) {
     auto keep = stage_;
     auto started = std::chrono::steady_clock::now();
-    if (SDL_WasInit(SDL_INIT_VIDEO)) pumpEvents();
+    if (SDL_WasInit(SDL_INIT_EVENTS)) pumpEvents();
     // Read at every step: a step may change the speed (a skip that reached its end).
     for (int i = 0; i < speed_; ++i) step();
     if (draw && renderer_) renderer_->renderFrame(*stage_);
@@ -238,7 +246,7 @@ void App::run() {
         if (quitRequested()) return false;
         // A script drives the game; the loop only shows its frames.
         if (scripted_) {
-            if (SDL_WasInit(SDL_INIT_VIDEO)) pumpEvents();
+            if (SDL_WasInit(SDL_INIT_EVENTS)) pumpEvents();
             if (renderer_) renderer_->renderFrame(*stage_);
         } else {
             frame(true);

@@ -51,6 +51,8 @@ public:
     Signal<int, Point> touchesEnd;
     Signal<int, int> resized;
     Signal<> enterFrame;  // once per display frame, after the timelines advanced
+    // A file handed to the game: dropped on its window, or on the browser's page.
+    Signal<const std::string&> fileDropped;
     // Once per frame before the clock moves, right after the input events: where a
     // recorded input is fed, at the same point of the frame as a live one arrives.
     Signal<> frameStart;

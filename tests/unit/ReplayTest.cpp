@@ -1,5 +1,6 @@
 // Replays: a recorded match plays again frame for frame, and a file that is not
 // a replay of this game, or not the one recorded, is never shown as one.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "GameFixture.h"
 #include "TestSupport.h"
 #include "app/HarnessCommands.h"
+#include "app/ReplayOpener.h"
 #include "engine/App.h"
 #include "engine/DataFile.h"
 #include "engine/Stage.h"
@@ -417,6 +419,37 @@ TEST_F(ReplayTest, RefusesAForeignFileAndTellsAReplayThatDoesNotEndAsRecorded) {
     auto said = std::dynamic_pointer_cast<eng::TextField>(replay()->getDescendant("replayBar.message"));
     ASSERT_TRUE(said);
     EXPECT_EQ(said->getText(), game::StringManager::getInstance().getString("REPLAY_MISMATCH"));
+}
+
+TEST_F(ReplayTest, AFileDroppedOnTheWindowOpensItsReplayOnceAScreenChangeIsOver) {
+    boot();
+    app::ReplayOpener opener(app_->stage());
+    ASSERT_TRUE(open("Level", {{"p1", {{"skin", 0}, {"name", "ANNA"}}}, {"p2", {{"skin", 1}, {"ai", true}}}}));
+    frames(300);
+    ASSERT_TRUE(open("Menu"));  // a match left is kept too
+    ASSERT_FALSE(newestFile().empty());
+    const std::string file = game::Replays::path(newestFile());  // dropped files come whole
+
+    // Dropped while the screen changes: the change would drop a request made now.
+    game::Game::instance->goToScreen("Gallery");
+    ASSERT_TRUE(game::Game::instance->transitionRunning());
+    // The window's own event, as the system hands it (the fixture opens no window).
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    struct Events {
+        ~Events() { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+    } events;
+    SDL_Event ev{};
+    ev.type = SDL_DROPFILE;
+    ev.drop.file = SDL_strdup(file.c_str());
+    ASSERT_EQ(SDL_PushEvent(&ev), 1);
+    frames(1);
+    EXPECT_TRUE(opener.pending());
+    for (int i = 0; i < 600 && !replay(); ++i) frames(1);
+    ASSERT_TRUE(replay());
+    EXPECT_EQ(replay()->refusal(), "");
+    ASSERT_TRUE(replay()->replay());
+    EXPECT_EQ(replay()->replay()->p1.name, "ANNA");
+    EXPECT_FALSE(opener.pending());
 }
 
 }  // namespace
