@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ArtLibrary.h"
+#include "engine/FilePicker.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "game/progress/Estadisticas.h"
@@ -97,6 +98,17 @@ TEST_F(StatsScreenTest, TheThumbHoldsThePhoneOpenOnTheStatsPage) {
     ASSERT_TRUE(game::ShareNotice::showing());
     game::ShareNotice::showing()->close();
     EXPECT_TRUE(screen->_asset->getDescendant("bt_share")->isVisible());
+    // The open button takes the share button's place on the list, where the platform
+    // can pick a file (a desktop takes dropped files instead): never both at once.
+    auto share = screen->_asset->getDescendant("bt_share"), open = screen->_asset->getDescendant("bt_open");
+    ASSERT_TRUE(open);
+    EXPECT_FALSE(open->isVisible());
+    screen->showReplays();
+    EXPECT_FALSE(share->isVisible());
+    EXPECT_EQ(open->isVisible(), eng::FilePicker::available());
+    screen->showStats();
+    EXPECT_TRUE(share->isVisible());
+    EXPECT_FALSE(open->isVisible());
     screen->destroy();
 
     // The page's title and captions follow the language.

@@ -16,8 +16,10 @@ PlayerStatsMC: the statistics screen. An opaque backdrop, the left thumb `dedoIz
 (PersonajeMC) on its arm `brazoIzq` (BrazoMC), dressed by the game, beside a phone
 `phone` whose screen clip `phone.game` shows a splash on frame 1, the stats page on
 frame 2, with its eight fields `txt_*`, and the replays page on frame 3; the home button
-`homeBT`, the share button `bt_share` and the page button `bt_replays` (frames "replays":
-it opens the replays, "stats": back to the numbers) at the phone's top right corner.
+`homeBT`, the share button `bt_share` and in its place on the replays page the open button
+`bt_open` (a replay file of the player's own), and the page button `bt_replays` (frames
+"replays": it opens the replays, "stats": back to the numbers) at the phone's top right
+corner.
 
 The replays page: the title `pageTitle` (on both pages), REPLAY_ROWS rows `row0`.. of
 ReplayRowMC (texts `date`, `players`, `result`), each with its round buttons `watch0`..
@@ -255,6 +257,10 @@ def stats_symbols():
     bars = [inked(rrect(x, 18 - h, 10, h, 2), WHITE, 3) for x, h in ((-19, 20), (-5, 34), (9, 26))]
     syms.append(round_button("st_btReplaysFace", "#ffd23f", "#e08a10", film))
     syms.append(round_button("st_btStatsFace", "#ffd23f", "#e08a10", bars))
+    # An open folder: a replay of the player's own, where the platform can pick one.
+    folder = [inked(poly([(-22, -14), (-8, -14), (-4, -9), (18, -9), (18, 16), (-22, 16)]), "#ffd23f", 3.5),
+              inked(poly([(-18, -2), (24, -2), (18, 16), (-22, 16)]), "#ffe98a", 3.5)]
+    syms.append(round_button("st_btOpen", "#72d2ff", "#2356d4", folder))
     syms.append(clip("st_btReplays", 2, [("face", [key(1, "st_btReplaysFace"), key(2, "st_btStatsFace")])],
                      labels={"replays": 1, "stats": 2}, stops=[1, 2]))
     layers = [
@@ -264,6 +270,7 @@ def stats_symbols():
         ("brazoIzq", [key(1, "BrazoMC", "brazoIzq", x=-214, y=70)]),
         ("homeBT", [key(1, "st_btHome", "homeBT", x=-382, y=-194)]),
         ("bt_share", [key(1, "st_btShare", "bt_share", x=PHONE_X + PHONE_W / 2 - 10, y=PHONE_H / 2 - 6)]),
+        ("bt_open", [key(1, "st_btOpen", "bt_open", x=PHONE_X + PHONE_W / 2 - 10, y=PHONE_H / 2 - 6)]),
         ("bt_replays", [key(1, "st_btReplays", "bt_replays", x=PHONE_X + PHONE_W / 2 - 10, y=-PHONE_H / 2 + 6)]),
     ]
     syms.append(clip("PlayerStatsMC", 1, layers, kind="sprite"))
@@ -277,7 +284,7 @@ PARTS = {
                        "resultsFirstHitValue", "resultsPerfect", "resultsPerfectValue", "resultsFinalScore",
                        "resultsFinalScoreValue", "ringsCounter.ringsAmount", "ringsCounter.background",
                        "rewardedVideo"],
-    "PlayerStatsMC": ["dedoIzq", "brazoIzq", "phone.game", "homeBT", "bt_share", "bt_replays"],
+    "PlayerStatsMC": ["dedoIzq", "brazoIzq", "phone.game", "homeBT", "bt_share", "bt_open", "bt_replays"],
 }
 REPLAY_PARTS = (["replaysEmpty", "upBT", "downBT", "pageText"] +
                 ["%s%d" % (part, i) for i in range(REPLAY_ROWS) for part in ("row", "watch", "keep")])

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "engine/ArtLibrary.h"
+#include "engine/FilePicker.h"
 #include "engine/TextField.h"
 #include "engine/Value.h"
 #include "game/progress/Estadisticas.h"
@@ -95,6 +96,8 @@ void StatsScreen::init() {
     }
     if (auto share = _asset->getDescendant("bt_share")) shareTap_ = tapped(share, &StatsScreen::onShare);
     if (auto home = _asset->getDescendant("homeBT")) homeTap_ = tapped(home, &StatsScreen::onHome);
+    if (auto open = _asset->getDescendant("bt_open"))
+        openTap_ = tapped(open, [](StatsScreen&) { eng::FilePicker::pick(".json,application/json"); });
     if (auto flip = _asset->getDescendant("bt_replays"))
         pageTap_ = tapped(flip, [](StatsScreen& self) {
             if (self.showingReplays_) self.showStats();
@@ -117,6 +120,7 @@ eng::Subscription StatsScreen::tapped(const eng::DisplayObjectPtr& part, std::fu
 void StatsScreen::destroy() {
     shareTap_.reset();
     homeTap_.reset();
+    openTap_.reset();
     pageTap_.reset();
     pageTaps_.clear();
 }
@@ -139,6 +143,7 @@ void StatsScreen::fillStats() {
     pageTaps_.clear();
     if (auto flip = _asset->get<eng::MovieClip>("bt_replays")) flip->gotoAndStop("replays");
     if (auto share = _asset->getDescendant("bt_share")) share->setVisible(true);
+    if (auto open = _asset->getDescendant("bt_open")) open->setVisible(false);
     auto page = this->page();
     if (!page) return;
     page->gotoAndStop(STATS_PAGE);
@@ -158,6 +163,9 @@ void StatsScreen::fillReplays() {
     if (auto flip = _asset->get<eng::MovieClip>("bt_replays")) flip->gotoAndStop("stats");
     // The numbers are what a shared picture shows.
     if (auto share = _asset->getDescendant("bt_share")) share->setVisible(false);
+    // A replay a friend sent, where the platform lets the player pick a file (opened by
+    // the replay opener, as a dropped one).
+    if (auto open = _asset->getDescendant("bt_open")) open->setVisible(eng::FilePicker::available());
     auto page = this->page();
     if (!page) return;
     page->gotoAndStop(REPLAYS_PAGE);

@@ -61,7 +61,7 @@ private:
     // Taps on a part, handled while this screen lives.
     eng::Subscription tapped(const eng::DisplayObjectPtr& part, std::function<void(StatsScreen&)> handler);
 
-    eng::Subscription shareTap_, homeTap_, pageTap_;
+    eng::Subscription shareTap_, homeTap_, openTap_, pageTap_;
     std::vector<eng::Subscription> pageTaps_;  // the parts of the page shown
     std::vector<Replays::Entry> replays_;
     int from_ = 0;
