@@ -93,19 +93,25 @@ async function startup(session, floorUrl) {
 // quicker of the other two is the composite alone, as the desktop's frame benchmarks
 // time it, without the odd draw that the shared machine slowed. A floor is drawn after
 // each frame, on a canvas of the page's size, so that both see the same load.
-function frames(page, script, count) {
-  return page.evaluate((script, count) => {
-    const a = window.wrendle.harness(script);
-    if (a.code !== 0) throw new Error(a.fault);
+// `screen` is the screen the stretch must have reached.
+function frames(page, script, count, screen) {
+  return page.evaluate((script, count, screen) => {
+    const run = (s) => {
+      const a = window.wrendle.harness(s);
+      if (a.code !== 0) throw new Error(a.fault);
+      return a.output;
+    };
+    run(script);
     const first = [], again = [], floors = [];
     for (let i = 0; i < count; i++) {
-      window.wrendle.harness('frames 1');
+      run('frames 1');
       first.push(Module._wrendle_draw_timed());
       again.push(Math.min(Module._wrendle_draw_timed(), Module._wrendle_draw_timed()));
       floors.push(window.benchFloor.draw());
     }
+    run(`expect-screen ${screen}`);
     return { first, again, floors };
-  }, script, count);
+  }, script, count, screen);
 }
 
 async function frameFigures(session) {
@@ -120,10 +126,10 @@ async function frameFigures(session) {
   });
   // The change to the menu and its intro under the new-characters promotion, then the
   // promotion leaving for a fresh menu; a match of two computer sides for 30 s.
-  const menu = await frames(game.page, 'frames 20\nwait 4300', 300);
-  const menuAfter = await frames(game.page, 'tap thumb1', 240);
+  const menu = await frames(game.page, 'frames 20\nwait 4300', 300, 'Menu');
+  const menuAfter = await frames(game.page, 'tap thumb1', 240, 'Menu');
   const match = await frames(game.page,
-    'open Level {"p1": {"skin": 0, "ai": true}, "p2": {"skin": 1, "ai": true}, "seed": "3"}', 1800);
+    'wait 1000\nopen Level {"p1": {"skin": 0, "ai": true}, "p2": {"skin": 1, "ai": true}, "seed": "3"}', 1800, 'Level');
   await game.close();
   const merge = (a, b) => Object.fromEntries(Object.keys(a).map((k) => [k, a[k].concat(b[k])]));
   return { menu: merge(menu, menuAfter), match };
