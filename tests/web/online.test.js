@@ -1,10 +1,15 @@
 // Two pages play a whole online match through the service that served them the page,
 // each with a finger on its own (left) half: the first attacks, the second counters as
 // soon as it sees the attack and holds its pin; two such pins knock the first out, in
-// each round (the desktop's online end-to-end match, played by two browsers).
+// each round (the desktop's online end-to-end match, played by two browsers). Then a
+// page plays the first's part against a desktop game playing the second's script.
 'use strict';
 const assert = require('assert');
-const { run } = require('./page');
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { run, root } = require('./page');
 
 const ROUND_MS = 15000;
 
@@ -15,9 +20,10 @@ async function join(game, name) {
 // Real time at the page's pace until the dump passes `test`; fails if it does not.
 async function until(game, ms, what, test, said) {
   const dump = await game.live(ms, what, test);
-  assert.ok(dump, `${game.name}: ${said} within ${ms} ms`);
+  if (!dump) assert.fail(`${game.name}: ${said} within ${ms} ms (${JSON.stringify(await game.dump('online'))})`);
   return dump;
 }
+const looking = `(o) => o.status === 'looking'`;
 const state = (s) => `(l) => l.state === '${s}'`;
 const letter = (c) => `(o) => Array.isArray(o.lastUpdate) && o.lastUpdate[0] === '${c}'`;
 
@@ -61,17 +67,19 @@ async function second(game) {
   return rounds;
 }
 
-run(async (session) => {
-  // Small pages: each draws every frame it shows, and both share the machine.
-  const size = { width: 480, height: 270 };
-  const ann = await session.open({ ...size, seed: 1 });
-  const bob = await session.open({ ...size, seed: 2 });
+// Small pages: each draws every frame it shows, and they share the machine.
+const SIZE = { width: 480, height: 270 };
+
+async function twoPages(session) {
+  const ann = await session.open({ ...SIZE, seed: 1 });
+  const bob = await session.open({ ...SIZE, seed: 2 });
   ann.name = 'Ann';
   bob.name = 'Bob';
   try {
     await Promise.all([join(ann, 'Ann'), join(bob, 'Bob')]);
+    // Ann is in the queue first, so she is the service's first player.
     await ann.harness('tap btStart');
-    await bob.live(1000, 'online');
+    await until(ann, 5000, 'online', looking, 'the page joins the queue');
     await bob.harness('tap btStart');
     await Promise.all([ann, bob].map((g) => until(g, 20000, 'screen', `(s) => s.screen === 'OnlineLevel'`, 'the match opens')));
     const [annRounds, bobRounds] = await Promise.all([first(ann), second(bob)]);
@@ -89,4 +97,52 @@ run(async (session) => {
     await ann.close();
     await bob.close();
   }
+}
+
+// The desktop game, headless, playing the second's script of the desktop's online
+// test against the same service; answers its output once it ended.
+function desktopSecond(port, dir) {
+  const game = process.env.WRENDLE_GAME || path.join(root, 'build/wrendle');
+  fs.writeFileSync(path.join(dir, 'settings.json'), JSON.stringify({ multiplayerServer: `127.0.0.1:${port}` }));
+  const child = spawn(game, ['--headless', '--device-size', '320x180', '--seed', '1', '--data-dir', path.join(dir, 'data'),
+    '--settings', path.join(dir, 'settings.json'), '--script', path.join(root, 'tests/online/second.script')],
+  { stdio: ['ignore', 'pipe', 'pipe'] });
+  let out = '', err = '';
+  child.stdout.on('data', (c) => { out += c; });
+  child.stderr.on('data', (c) => { err += c; });
+  return new Promise((resolve, reject) => {
+    child.on('error', reject);
+    child.on('exit', (code) => (code === 0 ? resolve(out) : reject(new Error(`the desktop game exited ${code}:\n${out}\n${err}`))));
+  });
+}
+
+async function pageAgainstDesktop(session) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'wrendle-online-'));
+  const ann = await session.open({ ...SIZE, seed: 1 });
+  ann.name = 'Ann';
+  try {
+    await join(ann, 'Ann');
+    // The page is in the queue first, so it is the service's first player.
+    await ann.harness('tap btStart');
+    await until(ann, 5000, 'online', looking, 'the page joins the queue');
+    const desktop = desktopSecond(session.port, dir);
+    await until(ann, 20000, 'screen', `(s) => s.screen === 'OnlineLevel'`, 'the match opens');
+    const annRounds = await first(ann);
+    assert.deepStrictEqual(annRounds[1].cantLeft, 0);
+    assert.deepStrictEqual(annRounds[1].cantRight, 2);
+    assert.strictEqual((await ann.dump('online')).remotePlayerName, 'Bob');
+    await until(ann, 10000, 'screen', `(s) => s.screen === 'OnlineSelectCharacter'`, 'the match closes');
+    // The desktop game saw the same match from the other side.
+    const said = await desktop;
+    assert.match(said, /"cantLeft":2,"cantRight":0/);
+    assert.match(said, /"remotePlayerName":"Ann"/);
+  } finally {
+    await ann.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+run(async (session) => {
+  await twoPages(session);
+  await pageAgainstDesktop(session);
 });
