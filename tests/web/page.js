@@ -85,21 +85,26 @@ async function openPage(browser, port, options) {
       if (points.some((p) => !down.has(p.id))) await send('touchStart', points);
       down = new Map(points.map((p) => [p.id, p]));
     },
-    // Frames at the page's own pace, one per animation frame, so that the game's clock
-    // keeps up with the real time an online service answers in (a harness call cannot
-    // wait for the network: the page takes its messages between calls). Each frame
-    // dumps `what` and hands it to `test` (the source of a function of the parsed dump);
-    // answers the dump that passed, or null when `ms` of real time ran out first.
+    // Frames in real time, as many as 60 a second make, run at the page's animation
+    // frames (a slow page runs several at one), so that the game's clock keeps up with
+    // the real time an online service answers in (a harness call cannot wait for the
+    // network: the page takes its messages between calls). Each time it dumps `what` and
+    // hands it to `test` (the source of a function of the parsed dump); answers the
+    // dump that passed, or null when `ms` of real time ran out first.
     async live(ms, what, test) {
       return page.evaluate((ms, what, test) => new Promise((resolve, reject) => {
         const passes = test ? new Function(`return (${test});`)() : () => false;
-        const until = performance.now() + ms;
+        const started = performance.now();
+        let done = 0;
         const step = () => {
-          const a = window.wrendle.harness(`frames 1\ndump ${what}`);
+          const now = performance.now();
+          const due = Math.max(done + 1, Math.floor((now - started) * 60 / 1000));
+          const a = window.wrendle.harness(`frames ${due - done}\ndump ${what}`);
+          done = due;
           if (a.code !== 0) return reject(new Error(`harness exited ${a.code}: ${a.fault}`));
           const dump = JSON.parse(a.output);
           if (passes(dump)) return resolve(dump);
-          if (performance.now() >= until) return resolve(null);
+          if (now - started >= ms) return resolve(null);
           requestAnimationFrame(step);
         };
         requestAnimationFrame(step);
