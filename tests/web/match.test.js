@@ -44,8 +44,8 @@ async function playWithTouches(session, scenario) {
 
 // Both sides persons. Each step is the fingers on the screen after one touch event and
 // the exchange states it leaves (0 neutral, 1 attacking, 2 pinning, 3 pinned, 4
-// dodging), after the frames given (1 if none); presses apply in the order the fingers
-// touched down, even within one event.
+// dodging), after the frames given (1 if none). Two fingers that come down in one event
+// press in the order the event lists them.
 const L = (game) => finger(game, 'left', 0);
 const R = (game) => finger(game, 'right', 1);
 const L1 = (game) => finger(game, 'left', 1);
@@ -55,8 +55,8 @@ const exchanges = [
   { name: 'left finger alone', steps: [[[L], 1, 4]] },
   { name: 'right finger alone', steps: [[[R], 4, 1]] },
   // The second finger to come down counters the first one's attack and pins it.
-  { name: 'both at once, left first', steps: [[[L, R], 3, 2]] },
-  { name: 'both at once, right first', steps: [[[R0, L1], 2, 3]] },
+  { name: 'both at once, left listed first', steps: [[[L, R], 3, 2]] },
+  { name: 'both at once, right listed first', steps: [[[R0, L1], 2, 3]] },
   // Lifting the pinning finger frees both once its hold counter (at most 5 frames) ran
   // out; lifting the pinned one changes nothing.
   { name: 'right pins a held left, then lifts', steps: [[[L], 1, 4], [[L, R], 3, 2], [[L], 0, 0, 6]] },
