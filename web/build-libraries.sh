@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the static WebAssembly libraries the browser build links, from Debian's own
 # source packages, into build-web/deps (the prefix). Each library is built once: a stamp
-# naming its source version marks it done, so a second run skips it.
+# naming its source version (and its patches' digest) marks it done, so a second run
+# skips it.
 # Usage: web/build-libraries.sh [BUILD-WEB-DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -228,6 +229,10 @@ for lib in "${LIBRARIES[@]}"; do
     version=${VERSION[$lib]}
     [ -n "$version" ] || { log "no source package $lib"; exit 1; }
     stamp=$prefix/.stamps/${lib}_$version
+    # A library we patch is built again when its patches change: a library built before
+    # a fix would keep the fault.
+    patches=("$root/web/patches/$lib"-*)
+    [ -e "${patches[0]}" ] && stamp+=_$(cat "${patches[@]}" | sha256sum | cut -c1-12)
     [ -f "$stamp" ] && continue
     log "building $lib $version"
     started=$(date +%s)

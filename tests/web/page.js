@@ -5,9 +5,11 @@ const { spawn } = require('child_process');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
+const root = path.join(__dirname, '../..');
+
 // The game's own service serves the page, as scripts/web does for phones.
 function serve(site) {
-  const binary = process.env.WRENDLE_SERVER || path.join(__dirname, '../../build/server/wrendle-server');
+  const binary = process.env.WRENDLE_SERVER || path.join(root, 'build/server/wrendle-server');
   const child = spawn(binary, ['--port', '0', '--web', site], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let said = '';
@@ -21,31 +23,19 @@ function serve(site) {
   });
 }
 
-async function open(options = {}) {
-  const site = path.resolve(options.site || path.join(__dirname, '../../build-web/site'));
+// One service and one browser; every page opened gets a browser context of its own, so
+// each starts with an empty store.
+async function launch(options = {}) {
+  const site = path.resolve(options.site || path.join(root, 'build-web/site'));
   const server = await serve(site);
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
   });
-  const page = await browser.newPage();
-  await page.setViewport({ width: options.width || 1280, height: options.height || 720 });
-  const log = [];
-  page.on('console', (m) => log.push(m.text()));
-  page.on('pageerror', (e) => log.push('page error: ' + e.message + '\n' + e.stack));
-  const url = `http://127.0.0.1:${server.port}/?harness&seed=${options.seed || 1}`;
-  await page.goto(url);
-  await page.waitForFunction(() => window.wrendle && window.Module && Module.calledRun, { timeout: 120000 });
-  await page.evaluate(() => window.wrendle.ready);
   return {
-    page, log,
-    // Runs harness commands; a fault fails with what the harness said.
-    async harness(script) {
-      const answer = await page.evaluate((s) => window.wrendle.harness(s), script);
-      if (answer.code !== 0) throw new Error(`harness exited ${answer.code}: ${answer.fault}\n${log.join('\n')}`);
-      return answer.output;
-    },
+    browser, port: server.port,
+    open: (pageOptions = {}) => openPage(browser, server.port, pageOptions),
     async close() {
       await browser.close();
       server.close();
@@ -53,4 +43,124 @@ async function open(options = {}) {
   };
 }
 
-module.exports = { open };
+async function waitForGame(page) {
+  await page.waitForFunction(() => window.wrendle && window.Module && Module.calledRun, { timeout: 120000 });
+  await page.evaluate(() => window.wrendle.ready);
+}
+
+async function openPage(browser, port, options) {
+  const context = options.context || await browser.createBrowserContext();
+  const page = await context.newPage();
+  const width = options.width || 1280, height = options.height || 720;
+  await page.setViewport({ width, height, hasTouch: true });
+  const log = [];
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message + '\n' + e.stack));
+  const query = new URLSearchParams({ seed: String(options.seed || 1) });
+  if (options.lang) query.set('lang', options.lang);
+  await page.goto(`http://127.0.0.1:${port}/?harness&${query}`);
+  await waitForGame(page);
+  const cdp = await page.createCDPSession();
+  let down = new Map();
+  const game = {
+    page, log, width, height,
+    // Runs harness commands; a fault fails with what the harness said.
+    async harness(script) {
+      const answer = await page.evaluate((s) => window.wrendle.harness(s), script);
+      if (answer.code !== 0) throw new Error(`harness exited ${answer.code}: ${answer.fault}\n${log.slice(-20).join('\n')}`);
+      return answer.output;
+    },
+    // One dump, parsed.
+    async dump(what) {
+      return JSON.parse(await game.harness(`dump ${what}`));
+    },
+    // The fingers on the screen from now on ({x, y, id} in CSS pixels): the screen sends
+    // a touch end for the fingers lifted, then a touch start for those that came down.
+    async fingers(points) {
+      const send = (type, list) => cdp.send('Input.dispatchTouchEvent', {
+        type, touchPoints: list.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 1, radiusY: 1, force: 1 })),
+      });
+      const lifted = [...down.values()].filter((p) => !points.some((q) => q.id === p.id));
+      if (lifted.length) await send('touchEnd', lifted);
+      if (points.some((p) => !down.has(p.id))) await send('touchStart', points);
+      down = new Map(points.map((p) => [p.id, p]));
+    },
+    // Frames in real time, as many as 60 a second make, run at the page's animation
+    // frames (a slow page runs several at one), so that the game's clock keeps up with
+    // the real time an online service answers in (a harness call cannot wait for the
+    // network: the page takes its messages between calls). Each time it dumps `what` and
+    // hands it to `test` (the source of a function of the parsed dump); answers the
+    // dump that passed, or null when `ms` of real time ran out first.
+    async live(ms, what, test) {
+      return page.evaluate((ms, what, test) => new Promise((resolve, reject) => {
+        const passes = test ? new Function(`return (${test});`)() : () => false;
+        const started = performance.now();
+        let done = 0;
+        const step = () => {
+          const now = performance.now();
+          const due = Math.max(done + 1, Math.floor((now - started) * 60 / 1000));
+          const a = window.wrendle.harness(`frames ${due - done}\ndump ${what}`);
+          done = due;
+          if (a.code !== 0) return reject(new Error(`harness exited ${a.code}: ${a.fault}`));
+          const dump = JSON.parse(a.output);
+          if (passes(dump)) return resolve(dump);
+          if (now - started >= ms) return resolve(null);
+          requestAnimationFrame(step);
+        };
+        requestAnimationFrame(step);
+      }), ms, what, test ? String(test) : null);
+    },
+    // Waits for the page to show its next frame.
+    async nextFrame() {
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+    },
+    async reload() {
+      await page.reload();
+      await waitForGame(page);
+    },
+    // The bytes of a file the game wrote (a screenshot), from the page's file system.
+    async readFile(file) {
+      const base64 = await page.evaluate((f) => {
+        const bytes = FS.readFile(f);
+        let s = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        return btoa(s);
+      }, file);
+      return Buffer.from(base64, 'base64');
+    },
+    async close() {
+      await page.close();
+      if (!options.context) await context.close();
+    },
+  };
+  return game;
+}
+
+// A whole test: runs `body` with one service and browser, and exits 1 on its failure.
+function run(body) {
+  (async () => {
+    const session = await launch();
+    try {
+      await body(session);
+    } finally {
+      await session.close();
+    }
+  })().catch((e) => {
+    console.error(e);
+    process.exit(1);
+  });
+}
+
+// The old single-page form: a service and browser for one page.
+async function open(options = {}) {
+  const session = await launch(options);
+  const game = await session.open(options);
+  const close = game.close;
+  game.close = async () => {
+    await close();
+    await session.close();
+  };
+  return game;
+}
+
+module.exports = { launch, open, run, root };
