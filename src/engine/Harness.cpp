@@ -170,6 +170,13 @@ Harness::Harness(App& app) : app_(app) {
         if (!o) fail("no object named " + name);
         return dumpObject(*o);
     });
+    // Where `tap NAME` would touch, for a touch sent as the screen sends it.
+    addDump("bounds", [this](const std::string& name) -> json {
+        auto* o = findTopmost(app_.stage(), name);
+        if (!o) fail("no visible object named " + name);
+        Rect r = o->getBounds();
+        return {{"x", r.x}, {"y", r.y}, {"width", r.w}, {"height", r.h}};
+    });
 }
 
 void Harness::addCommand(const std::string& name, Command fn) { commands_[name] = std::move(fn); }
