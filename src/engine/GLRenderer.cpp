@@ -42,10 +42,10 @@ constexpr int kRasterThreads = kWorkerThreads ? 2 : 0;
 // Large art with no raster at all when it must show is drawn at first from a coarse one
 // of about this many pixels, made at once, until its own is made.
 constexpr double kCoarsePixels = 256.0 * 256.0;
-// Pixels of finished rasters uploaded per frame: the rest wait for the next frames, or
-// until drawn with nothing else to show. A raster larger than that goes up in bands of
-// rows over several frames.
-constexpr size_t kUploadPixels = size_t{1} << 18;
+// Pixels of finished rasters uploaded per frame (about 2 ms on a software driver): the
+// rest wait for the next frames, or until drawn with nothing else to show. A raster
+// larger than that goes up in bands of rows over several frames.
+constexpr size_t kUploadPixels = size_t{1} << 19;
 // Freeing this much at once is worth handing the memory back to the system.
 #if defined(__GLIBC__)
 constexpr size_t kTrimAfter = size_t{8} << 20;
