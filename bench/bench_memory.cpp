@@ -4,6 +4,7 @@
 // renderer, window size and audio device that draws one full-screen texture.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,8 +21,14 @@ namespace {
 
 constexpr double kMB = 1024.0 * 1024.0;
 
+// The most texture bytes held after any frame of the tour.
+std::size_t texturePeak = 0;
+
 void drawn(benchfloor::BootedGame& g, int frames) {
-    for (int i = 0; i < frames; ++i) g.app->frame(true);
+    for (int i = 0; i < frames; ++i) {
+        g.app->frame(true);
+        if (auto* r = g.app->renderer()) texturePeak = std::max(texturePeak, r->textureStats().bytes);
+    }
 }
 
 void open(benchfloor::BootedGame& g, const std::string& cls) {
@@ -112,6 +119,12 @@ static void BM_ResidentAfterEveryScreenAndTheWholeStrip(benchmark::State& state)
         drawn(g, 60);
         // What the big consumers besides the display hold, for reading the figure.
         state.counters["sound_MB"] = static_cast<double>(eng::Audio::decodedBytes()) / kMB;
+        if (auto* r = g.app->renderer()) {
+            auto t = r->textureStats();
+            state.counters["texture_MB"] = static_cast<double>(t.bytes) / kMB;
+            state.counters["texture_idle_MB"] = static_cast<double>(t.idleBytes) / kMB;
+            state.counters["texture_peak_MB"] = static_cast<double>(texturePeak) / kMB;
+        }
         double resident = static_cast<double>(eng::ProcessMemory::residentBytes()) / kMB;
         double peak = static_cast<double>(eng::ProcessMemory::peakResidentBytes()) / kMB;
         state.counters["resident_MB"] = resident;

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Clock.h"
@@ -40,9 +42,10 @@ constexpr int kRasterThreads = kWorkerThreads ? 2 : 0;
 // Large art with no raster at all when it must show is drawn at first from a coarse one
 // of about this many pixels, made at once, until its own is made.
 constexpr double kCoarsePixels = 256.0 * 256.0;
-// Pixels of finished rasters uploaded per frame, at least one raster: the rest wait for
-// the next frames, or until drawn with nothing else to show.
-constexpr size_t kUploadPixels = size_t{1} << 20;
+// Pixels of finished rasters uploaded per frame (about 2 ms on a software driver): the
+// rest wait for the next frames, or until drawn with nothing else to show. A raster
+// larger than that goes up in bands of rows over several frames.
+constexpr size_t kUploadPixels = size_t{1} << 19;
 // Freeing this much at once is worth handing the memory back to the system.
 #if defined(__GLIBC__)
 constexpr size_t kTrimAfter = size_t{8} << 20;
@@ -182,6 +185,14 @@ struct CachedRaster {
     size_t bytes = 0;
 };
 
+// A finished raster on its way to the GPU: one larger than a frame's share goes up in
+// bands of rows over several frames, into a texture of its own, drawn once it is whole.
+struct Upload {
+    Raster raster;
+    SDL_Texture* tex = nullptr;  // holding the bands uploaded so far
+    int rows = 0;
+};
+
 // One sprite of a frame, listed before any is drawn.
 struct Item {
     size_t firstPass = 0, passEnd = 0;
@@ -234,6 +245,7 @@ public:
     ~GLRenderer() override {
         if (lastFrame_) glDeleteSync_(lastFrame_);
         for (auto& [key, e] : cache_) destroyTextures(e);
+        for (auto& [key, u] : toUpload_) release(u.tex);
         for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
         if (captureTarget_) SDL_DestroyTexture(captureTarget_);
         if (imageTarget_) SDL_DestroyTexture(imageTarget_);
@@ -373,36 +385,74 @@ private:
         ++frame_;
         // What the workers have made, uploaded before anything is drawn, a few at a time.
         for (auto& ready : rasters_.collect()) {
-            if (!toUpload_.count(ready.key)) uploadOrder_.push_back(ready.key);
-            toUpload_[ready.key] = std::move(ready.raster);
+            auto it = toUpload_.find(ready.key);
+            if (it == toUpload_.end()) uploadOrder_.push_back(ready.key);
+            else dropUpload(it);  // a newer one came before it was up
+            toUpload_[ready.key].raster = std::move(ready.raster);
         }
         // A picture of the frame takes them all.
-        size_t pixels = 0;
-        while (!uploadOrder_.empty() && (sync_ || pixels < kUploadPixels)) {
+        size_t budget = sync_ ? SIZE_MAX : kUploadPixels;
+        while (!uploadOrder_.empty() && budget > 0) {
             const void* key = uploadOrder_.front();
-            uploadOrder_.pop_front();
             auto it = toUpload_.find(key);
-            if (it == toUpload_.end()) continue;  // uploaded when first drawn, or dropped
-            pixels += std::max<size_t>(1, it->second.pixels.size());
-            Raster r = std::move(it->second);
+            if (it == toUpload_.end()) {  // uploaded when first drawn, or dropped
+                uploadOrder_.pop_front();
+                continue;
+            }
+            if (!uploadBands(it->second, budget)) break;  // the rest of it next frame
+            uploadOrder_.pop_front();
+            Upload u = std::move(it->second);
             toUpload_.erase(it);
-            arrived(key, std::move(r));
+            arrived(key, std::move(u));
         }
         if (frame_ % kSweepEvery == 0) sweep();
     }
 
-    void arrived(const void* key, Raster r) {
-        auto it = cache_.find(key);
-        if (it != cache_.end()) upload(it->second, std::move(r));
+    // Uploads rows of a raster too large for one frame's share into a texture of its own,
+    // within `budget` pixels (taken from it); whether the whole raster is ready to be
+    // drawn. One within the share (or a uniform one) is left whole to upload(), which
+    // counts it in full.
+    bool uploadBands(Upload& u, size_t& budget) {
+        const Raster& r = u.raster;
+        const int w = r.mask.width, h = r.mask.height;
+        const size_t size = r.pixels.size();
+        if (r.uniform || w <= 0 || h <= 0 || size <= kUploadPixels || budget == SIZE_MAX) {
+            budget -= std::min(budget, std::max<size_t>(1, size - static_cast<size_t>(u.rows) * static_cast<size_t>(w)));
+            return true;
+        }
+        if (!u.tex) {
+            toDriverColour(u.raster);
+            u.tex = makeTexture(w, h, nullptr);
+            if (!u.tex) return true;  // upload() tries again and reports it
+        }
+        int rows = std::clamp(static_cast<int>(budget / static_cast<size_t>(w)), 1, h - u.rows);
+        SDL_Rect band{0, u.rows, w, rows};
+        SDL_UpdateTexture(u.tex, &band, &r.pixels[static_cast<size_t>(u.rows) * static_cast<size_t>(w)], w * 4);
+        u.rows += rows;
+        budget -= std::min(budget, static_cast<size_t>(rows) * static_cast<size_t>(w));
+        return u.rows == h;
     }
 
-    // An entry with nothing to draw takes its finished raster at once.
-    void uploadNow(const void* key, CachedRaster& e) {
-        auto it = toUpload_.find(key);
-        if (it == toUpload_.end()) return;
-        Raster r = std::move(it->second);
+    // A raster no longer on its way, and the bands of it uploaded so far.
+    void dropUpload(std::unordered_map<const void*, Upload>::iterator it) {
+        release(it->second.tex);
         toUpload_.erase(it);
-        upload(e, std::move(r));
+    }
+
+    void arrived(const void* key, Upload u) {
+        auto it = cache_.find(key);
+        if (it != cache_.end()) upload(it->second, std::move(u));
+        else release(u.tex);
+    }
+
+    // An entry with nothing to draw takes its finished raster at once; whether it had one.
+    bool uploadNow(const void* key, CachedRaster& e) {
+        auto it = toUpload_.find(key);
+        if (it == toUpload_.end()) return false;
+        Upload u = std::move(it->second);
+        toUpload_.erase(it);
+        upload(e, std::move(u));
+        return true;
     }
 
     void drawStage(Stage& stage) {
@@ -462,7 +512,9 @@ private:
 
     Piece piece(const void* key, CachedRaster& e, RasterCache::Use use) {
         if (use == RasterCache::Use::Missing || (sync_ && use == RasterCache::Use::StandIn)) return {key, nullptr, true};
-        if (!e.ready) uploadNow(key, e);
+        // Its raster waits for its upload: taken once the frame knows it shows, so that
+        // content under a cover (a screen built under its transition) waits its turn.
+        if (!e.ready && toUpload_.count(key)) return {key, nullptr, true};
         return {key, e.ready && !e.hull.empty() ? &e : nullptr, false};
     }
 
@@ -542,25 +594,41 @@ private:
         e.bytes = 0;
     }
 
+    // A texture of `pixels`, or to be filled later when null.
     SDL_Texture* makeTexture(int w, int h, const std::uint32_t* pixels) {
         SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!t) {
             std::fprintf(stderr, "texture %dx%d: %s\n", w, h, SDL_GetError());
             return nullptr;
         }
-        SDL_UpdateTexture(t, nullptr, pixels, w * 4);
+        if (pixels) SDL_UpdateTexture(t, nullptr, pixels, w * 4);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         return t;
     }
 
-    void upload(CachedRaster& e, Raster r) {
+    // Straight colour for a driver without premultiplied blending.
+    void toDriverColour(Raster& r) const {
+        if (premul_ || r.uniform) return;
+        for (auto& p : r.pixels) {
+            std::uint32_t a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            auto un = [a](std::uint32_t c) { return std::min(255u, (c * 255 + a / 2) / a); };
+            p = a << 24 | un((p >> 16) & 255) << 16 | un((p >> 8) & 255) << 8 | un(p & 255);
+        }
+    }
+
+    void upload(CachedRaster& e, Raster r) { upload(e, Upload{std::move(r)}); }
+
+    // Makes the raster the entry's texture, with what is left of its bands.
+    void upload(CachedRaster& e, Upload u) {
+        Raster& r = u.raster;
         e.ready = true;
         e.scale = r.scale;
         e.uniform = r.uniform;
         int w = r.mask.width, h = r.mask.height;
         // Same size (a counter's text changing, say): update the texture in place, unless
         // this frame has drawn it already.
-        bool reuse = e.tex && !r.uniform && e.mask.width == w && e.mask.height == h && e.lastUse != frame_;
+        bool reuse = !u.tex && e.tex && !r.uniform && e.mask.width == w && e.mask.height == h && e.lastUse != frame_;
         destroySilhouette(e);
         if (!reuse) destroyTextures(e);
         e.mask = std::move(r.mask);
@@ -579,19 +647,19 @@ private:
         // The coverage is only needed again for a silhouette, which draws it afresh.
         e.mask.alpha = {};
         e.mask.alpha.shrink_to_fit();
-        if (!premul_) {
-            for (auto& p : r.pixels) {
-                std::uint32_t a = p >> 24;
-                if (a == 0 || a == 255) continue;
-                auto un = [a](std::uint32_t c) { return std::min(255u, (c * 255 + a / 2) / a); };
-                p = a << 24 | un((p >> 16) & 255) << 16 | un((p >> 8) & 255) << 8 | un(p & 255);
+        if (u.tex) {
+            // The bands not yet up, now.
+            SDL_Rect rest{0, u.rows, w, h - u.rows};
+            if (rest.h > 0) SDL_UpdateTexture(u.tex, &rest, &r.pixels[static_cast<size_t>(u.rows) * static_cast<size_t>(w)], w * 4);
+            e.tex = std::exchange(u.tex, nullptr);
+        } else {
+            toDriverColour(r);
+            if (reuse) {
+                SDL_UpdateTexture(e.tex, nullptr, r.pixels.data(), w * 4);
+                return;
             }
+            e.tex = makeTexture(w, h, r.pixels.data());
         }
-        if (reuse) {
-            SDL_UpdateTexture(e.tex, nullptr, r.pixels.data(), w * 4);
-            return;
-        }
-        e.tex = makeTexture(w, h, r.pixels.data());
         if (!e.tex) {
             e.hull.clear();
             return;
@@ -656,14 +724,16 @@ private:
                 continue;
             }
             CachedRaster& e = it->second;
-            // Made once per frame, however many sprites draw it.
-            if (!e.ready || sync_) {
+            // Made once per frame, however many sprites draw it; a finished raster still
+            // waiting for its upload goes up first.
+            bool uploaded = !e.ready && uploadNow(w.key, e);
+            if (!uploaded && (!e.ready || sync_)) {
                 Raster r;
                 if (!sync_ && e.shape && coarse(*e.shape, w.m.maxScale(), r)) {
                     rasters_.standIn(w.key, r);
                     upload(e, std::move(r));
                 } else if (rasters_.await(w.key, r)) {
-                    toUpload_.erase(w.key);
+                    if (auto up = toUpload_.find(w.key); up != toUpload_.end()) dropUpload(up);
                     upload(e, std::move(r));
                 }
             }
@@ -907,7 +977,7 @@ private:
     void drop(std::unordered_map<const void*, CachedRaster>::iterator& it) {
         destroyTextures(it->second);
         rasters_.forget(it->first);
-        toUpload_.erase(it->first);
+        if (auto up = toUpload_.find(it->first); up != toUpload_.end()) dropUpload(up);
         it = cache_.erase(it);
     }
 
@@ -984,7 +1054,7 @@ private:
     };
     std::vector<Waiting> waiting_;
     // Finished rasters not uploaded yet, oldest first.
-    std::unordered_map<const void*, Raster> toUpload_;
+    std::unordered_map<const void*, Upload> toUpload_;
     std::deque<const void*> uploadOrder_;
     std::unique_ptr<RasterWorker> worker_;
     RasterCache rasters_;  // after the worker: cancels what it asked of it first

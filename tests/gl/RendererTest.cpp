@@ -402,6 +402,35 @@ TEST_F(RendererTest, TexturesOfArtNoLongerDrawnAreLetGoPastTheBudget) {
     EXPECT_TRUE(near(at(img, 160, 120), {255, 0, 0, 255}, 2)) << show(at(img, 160, 120));
 }
 
+// A raster larger than a frame's share of uploads (half a megapixel) goes up in bands
+// over several frames; the art is drawn from its coarse stand-in until the last band is
+// up, then from the whole raster, every band in its place.
+TEST_F(RendererTest, LargeRasterIsDrawnOnlyOnceAllItsBandsAreUp) {
+    // Frames of nothing first: the earlier tests' textures, unused, are let go.
+    for (int i = 0; i < 200; ++i) renderer->renderFrame(*stage);
+    ASSERT_EQ(renderer->textureStats().bytes, 0u);
+    // 400 units of radius at scale 1, rastered with a quarter of headroom: about 1000 x
+    // 1000 pixels, so two bands; it covers the whole view, which shows its middle rows.
+    auto big = std::make_shared<Shape>(disc(400, {0.2, 0.6, 0.9, 1}));
+    big->setPosition(160, 120);
+    stage->addChild(big);
+    const size_t whole = 3u << 20;  // bytes of the full raster's texture, at the least
+    renderer->renderFrame(*stage);
+    ASSERT_LT(renderer->textureStats().bytes, whole) << "drawn from the coarse stand-in at first";
+    // The frame that takes the finished raster uploads its first band only.
+    int frames = 0;
+    while (renderer->textureStats().pending > 0 && frames++ < 100000) renderer->renderFrame(*stage);
+    ASSERT_EQ(renderer->textureStats().pending, 0u);
+    EXPECT_LT(renderer->textureStats().bytes, whole);
+    // The second band, and with it the whole raster, the next frame.
+    renderer->renderFrame(*stage);
+    EXPECT_GE(renderer->textureStats().bytes, whole);
+    Image img = renderer->capture(*stage);
+    for (int y : {2, 60, 120, 180, 237})
+        for (int x : {2, 160, 317})
+            EXPECT_TRUE(near(at(img, x, y), {51, 153, 230, 255}, 3)) << x << "," << y << " " << show(at(img, x, y));
+}
+
 TEST_F(RendererTest, WritePngRoundTripsThroughCairo) {
     Image img;
     img.width = 3;
