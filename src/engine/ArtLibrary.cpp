@@ -5,12 +5,11 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "DataFile.h"
 #include "Shape.h"
 #include "TextField.h"
 
@@ -279,14 +278,13 @@ bool ArtLibrary::loadFolder(const std::string& dir, std::string& error) {
         if (e.path().extension() == ".json") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        if (!in && !in.eof()) {
+        // Read whole at once: a stream's reading is slow in the browser's file system.
+        std::string text, why;
+        if (DataFile::read(f.string(), text, why) != DataFile::Read::Done) {
             error = f.string() + ": cannot be read";
             return false;
         }
-        if (!loadText(ss.str(), f.string(), error)) return false;
+        if (!loadText(text, f.string(), error)) return false;
     }
     return true;
 }

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <limits>
-#include <sstream>
+
+#include "DataFile.h"
 
 namespace eng {
 
@@ -29,14 +29,11 @@ std::string position(const std::string& content, size_t offset) {
 }
 
 bool readDocument(const std::string& path, nlohmann::json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string content, why;
+    if (DataFile::read(path, content, why) != DataFile::Read::Done) {
         error = path + ": cannot be read";
         return false;
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    const std::string content = buf.str();
     try {
         out = nlohmann::json::parse(content);
     } catch (const nlohmann::json::parse_error& e) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/DataFile.h"
 #include "engine/MovieClip.h"
 #include "engine/Random.h"
 #include "engine/Stage.h"
@@ -163,12 +163,11 @@ void registerCostumeScripts() {
 }
 
 bool registerLoops(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, why;
+    if (eng::DataFile::read(path, text, why) != eng::DataFile::Read::Done) {
         error = path + ": cannot be read";
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
