@@ -216,6 +216,12 @@ int main(int argc, char** argv) {
         while (replays->pending() && !app.quitRequested()) app.frame(!o.headless);
     }
 
+#if defined(__EMSCRIPTEN__)
+    // The page's frames outlive this function: run() leaves it by unwinding its stack,
+    // which runs its destructors.
+    (void)owned.release();
+    (void)replays.release();
+#endif
     int code = 0;
     if (o.pageHarness) {
         static eng::Harness harness(app);

@@ -9,7 +9,7 @@ set_property(TARGET wrendle APPEND PROPERTY LINK_DEPENDS ${WRENDLE_WEB_ASSETS} $
   ${CMAKE_SOURCE_DIR}/web/audio-link.rsp)
 target_link_options(wrendle PRIVATE
   -O2
-  -fexceptions
+  -fwasm-exceptions
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sMAX_WEBGL_VERSION=2

@@ -136,7 +136,8 @@ async function frameFigures(session) {
 }
 
 (async () => {
-  const session = await launch();
+  // WRENDLE_SITE names another build's site folder, to compare two builds.
+  const session = await launch({ site: process.env.WRENDLE_SITE });
   const floorServer = await serveFloor();
   const floorUrl = `http://127.0.0.1:${floorServer.address().port}/`;
   try {
