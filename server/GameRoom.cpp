@@ -81,14 +81,16 @@ void GameRoom::start() {
 
 void GameRoom::sendUpdate() {
     const rules::Match& m = *match_;
-    const NetMessage update("update", {m.letter(), m.health(0), m.health(1), m.strength(0), m.strength(1)});
+    // Packed once for both.
+    const Peer::Packed update =
+        Peer::pack(NetMessage("update", {m.letter(), m.health(0), m.health(1), m.strength(0), m.strength(1)}));
     for (Peer* p : peers_)
         if (p) p->send(update);
     sentRevision_ = m.revision();
 }
 
 void GameRoom::stop(const char* reason) {
-    const NetMessage ended("matchEnded", {std::string(reason)});
+    const Peer::Packed ended = Peer::pack(NetMessage("matchEnded", {std::string(reason)}));
     for (Peer* p : peers_)
         if (p) p->send(ended);
     sendUpdate();

@@ -54,6 +54,10 @@ asio::ip::address plain(const asio::ip::address& a) {
     return a;
 }
 
+// The room thread this thread runs, of which server.
+thread_local const Server* currentServer = nullptr;
+thread_local int currentIndex = -1;
+
 }  // namespace
 
 Server::RoomThread::RoomThread(RoomSet::Config config, std::uint32_t seed, Counters& counters)
@@ -66,11 +70,35 @@ Server::Server(ServerSettings settings)
       lobby_(Lobby::Config{settings_.maxRooms}, *directory_, "", [this] { return token(); }, *this) {
     for (int i = threadCount(settings_); i > 0; --i)
         threads_.push_back(std::make_unique<RoomThread>(roomConfig(settings_), entropy_(), counters_));
+    for (auto& t : threads_) t->outgoing.resize(threads_.size());
+}
+
+int Server::currentThread() const { return currentServer == this ? currentIndex : -1; }
+
+void Server::handOver(int to, std::function<void()> work) {
+    RoomThread& from = *threads_[static_cast<std::size_t>(currentThread())];
+    from.outgoing[static_cast<std::size_t>(to)].push_back(std::move(work));
+    if (from.handing) return;
+    from.handing = true;
+    asio::post(from.io, [this, &from] { handOut(from); });
+}
+
+void Server::handOut(RoomThread& t) {
+    t.handing = false;
+    for (std::size_t to = 0; to < t.outgoing.size(); ++to) {
+        if (t.outgoing[to].empty()) continue;
+        asio::post(threads_[to]->io, [work = std::move(t.outgoing[to])] {
+            for (const auto& w : work) w();
+        });
+        t.outgoing[to].clear();
+    }
 }
 
 Server::~Server() {
     io_.shutdown();
     for (auto& t : threads_) t->io.shutdown();
+    // Work not yet handed over holds sessions whose sockets belong to any of the contexts.
+    for (auto& t : threads_) t->outgoing.clear();
 }
 
 std::string Server::token() {
@@ -154,9 +182,10 @@ void Server::closeConnection(const asio::ip::address& from) {
 
 void Server::accept() {
     // Connections are dealt to the room threads in turn.
+    const int index = static_cast<int>(nextThread_);
     RoomThread& t = *threads_[nextThread_];
     nextThread_ = (nextThread_ + 1) % threads_.size();
-    acceptor_.async_accept(t.io, [this, &t](boost::system::error_code ec, tcp::socket socket) {
+    acceptor_.async_accept(t.io, [this, &t, index](boost::system::error_code ec, tcp::socket socket) {
         if (ec) {
             if (ec != asio::error::operation_aborted) accept();
             return;
@@ -167,10 +196,10 @@ void Server::accept() {
             ++counters_.refused;
             socket.close(ec);
         } else if (tls_) {
-            auto session = std::make_shared<Session<TlsSocket>>(*this, from, std::move(socket), *tls_);
+            auto session = std::make_shared<Session<TlsSocket>>(*this, index, from, std::move(socket), *tls_);
             asio::post(t.io, [session] { session->start(); });
         } else {
-            auto session = std::make_shared<Session<PlainSocket>>(*this, from, std::move(socket));
+            auto session = std::make_shared<Session<PlainSocket>>(*this, index, from, std::move(socket));
             asio::post(t.io, [session] { session->start(); });
         }
         accept();
@@ -230,7 +259,13 @@ void Server::inspectRoom(const std::string& id, const std::function<void(const G
 }
 
 void Server::run() {
-    for (auto& t : threads_) t->thread = std::thread([&io = t->io] { io.run(); });
+    for (std::size_t i = 0; i < threads_.size(); ++i)
+        threads_[i]->thread = std::thread([this, i] {
+            currentServer = this;
+            currentIndex = static_cast<int>(i);
+            threads_[i]->io.run();
+            currentServer = nullptr;
+        });
     io_.run();
     for (auto& t : threads_) t->thread.join();
 }
