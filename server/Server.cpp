@@ -185,7 +185,9 @@ void Server::accept() {
     const int index = static_cast<int>(nextThread_);
     RoomThread& t = *threads_[nextThread_];
     nextThread_ = (nextThread_ + 1) % threads_.size();
-    acceptor_.async_accept(t.io, [this, &t, index](boost::system::error_code ec, tcp::socket socket) {
+    // The socket comes with the thread's executor by its own type (RoomExecutor).
+    acceptor_.async_accept(t.io.get_executor(), [this, &t, index](boost::system::error_code ec,
+                                                                  TcpStream::socket_type socket) {
         if (ec) {
             if (ec != asio::error::operation_aborted) accept();
             return;

@@ -22,8 +22,12 @@
 
 namespace server {
 
-using PlainSocket = boost::beast::websocket::stream<boost::beast::tcp_stream>;
-using TlsSocket = boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>>;
+// A room thread's executor by its own type rather than type-erased: every read, write
+// and timer of every connection goes through it.
+using RoomExecutor = boost::asio::io_context::executor_type;
+using TcpStream = boost::beast::basic_stream<boost::asio::ip::tcp, RoomExecutor, boost::beast::unlimited_rate_policy>;
+using PlainSocket = boost::beast::websocket::stream<TcpStream>;
+using TlsSocket = boost::beast::websocket::stream<boost::beast::ssl_stream<TcpStream>>;
 
 // One client connection, plain or TLS, on the room thread it was dealt to: its first
 // message asks for a room ("join"), after which its messages go to that room, on the
@@ -334,7 +338,9 @@ private:
     // The session's thread, as other threads reach it.
     const typename Socket::executor_type executor_;
     boost::beast::flat_buffer buffer_;
-    boost::asio::steady_timer deadline_;
+    boost::asio::basic_waitable_timer<std::chrono::steady_clock, boost::asio::wait_traits<std::chrono::steady_clock>,
+                                      RoomExecutor>
+        deadline_;
     Outbox outbox_;
     bool writing_ = false, closing_ = false, ended_ = false;
     bool asked_ = false;     // it has asked for a room
