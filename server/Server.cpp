@@ -86,11 +86,15 @@ void Server::handOver(int to, std::function<void()> work) {
 void Server::handOut(RoomThread& t) {
     t.handing = false;
     for (std::size_t to = 0; to < t.outgoing.size(); ++to) {
-        if (t.outgoing[to].empty()) continue;
-        asio::post(threads_[to]->io, [work = std::move(t.outgoing[to])] {
+        auto& batch = t.outgoing[to];
+        if (batch.empty()) continue;
+        const std::size_t size = batch.size();
+        asio::post(threads_[to]->io, [work = std::move(batch)] {
             for (const auto& w : work) w();
         });
-        t.outgoing[to].clear();
+        // The next burst is likely as big: room for it at once rather than grown again.
+        batch = {};
+        batch.reserve(size);
     }
 }
 
