@@ -10,9 +10,9 @@ namespace server {
 using eng::NetMessage;
 
 GameRoom::GameRoom(std::string id, std::array<std::string, 2> secrets, rules::Match::Timing timing, Limits limits,
-                   std::function<double()> random, Counters& counters, int phase)
+                   std::function<double()> random, Counters& counters, int phase, int age)
     : id_(std::move(id)), secrets_(std::move(secrets)), timing_(timing), limits_(limits),
-      random_(std::move(random)), counters_(counters), phase_(phase) {}
+      random_(std::move(random)), counters_(counters), ticks_(age), phase_(phase) {}
 
 int GameRoom::seatOf(const std::string& secret) const {
     for (int seat = 0; seat < 2; ++seat)

@@ -67,7 +67,9 @@ Server::RoomThread::RoomThread(RoomSet::Config config, std::uint32_t seed, Count
 Server::Server(ServerSettings settings)
     : settings_(std::move(settings)), acceptor_(io_), lobbyTicker_(io_),
       directory_(std::make_unique<MemoryDirectory>()),
-      lobby_(Lobby::Config{settings_.maxRooms}, *directory_, "", [this] { return token(); }, *this) {
+      lobby_(Lobby::Config{settings_.maxRooms, static_cast<unsigned long>(settings_.joinSeconds) * 1000 /
+                                                   static_cast<unsigned long>(LOBBY_TICK.count())},
+             *directory_, "", [this] { return token(); }, *this) {
     for (int i = threadCount(settings_); i > 0; --i)
         threads_.push_back(std::make_unique<RoomThread>(roomConfig(settings_), entropy_(), counters_));
     for (auto& t : threads_) t->outgoing.resize(threads_.size());
@@ -212,16 +214,16 @@ void Server::accept() {
     });
 }
 
-int Server::open(const std::string& id, const std::array<std::string, 2>& secrets) {
-    // Rooms are dealt to the threads in turn, and their updates staggered over the ticks.
-    const auto which = static_cast<int>(made_ % threads_.size());
-    const int phase = static_cast<int>((made_ / threads_.size()) % GameRoom::TICKS_PER_UPDATE);
+int Server::open(const std::string& id, const std::array<std::string, 2>& secrets, int thread, int age) {
+    // On the thread asked for (its first client's), else dealt in turn; the rooms'
+    // updates staggered over the ticks.
+    const auto which = thread >= 0 ? static_cast<std::size_t>(thread) : made_ % threads_.size();
+    const int phase = static_cast<int>(made_ % GameRoom::TICKS_PER_UPDATE);
     ++made_;
-    asio::post(threads_[static_cast<std::size_t>(which)]->io,
-               [t = threads_[static_cast<std::size_t>(which)].get(), id, secrets, phase] {
-                   t->rooms.open(id, secrets, phase);
-               });
-    return which;
+    asio::post(threads_[which]->io, [t = threads_[which].get(), id, secrets, phase, age] {
+        t->rooms.open(id, secrets, phase, age);
+    });
+    return static_cast<int>(which);
 }
 
 void Server::tick(RoomThread& t) {

@@ -90,7 +90,7 @@ public:
     void inspectRoom(const std::string& id, const std::function<void(const GameRoom*)>& look);
 
 private:
-    int open(const std::string& id, const std::array<std::string, 2>& secrets) override;
+    int open(const std::string& id, const std::array<std::string, 2>& secrets, int thread, int age) override;
     void accept();
     void tick(RoomThread& t);
     void handOut(RoomThread& t);

@@ -221,7 +221,7 @@ private:
         }
         Lobby::Place place;
         std::string movedTo;
-        const auto result = lobby.admit(room_, secret, place, movedTo);
+        const auto result = lobby.admit(room_, secret, place, movedTo, home_);
         if (result == Lobby::Admission::Moved) {
             return here([movedTo](Session& s) {
                 s.answered_ = true;
