@@ -7,7 +7,7 @@
 // runs a room thread per core it has, and there is a devices' process per core they
 // have (WRENDLE_BENCH_PROCESSES, WRENDLE_BENCH_THREADS set other counts).
 //
-// BM_OnlineLoad: 1,000 and 10,000 clients in 500 and 5,000 rooms, each room's first
+// BM_OnlineLoad: 1,000, 5,000 and 10,000 clients in 500, 2,500 and 5,000 rooms, each room's first
 // player pressing and releasing in turn, the second countering, and both waiting for
 // the next match when one ends, so that every room plays while measured. Reports the
 // time from a client's "InputBegin" to the first "update" showing its press (median,
@@ -542,6 +542,7 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
     benchmark::RegisterBenchmark("BM_OnlineLoad", BM_OnlineLoad)
         ->Arg(1000)
+        ->Arg(5000)
         ->Arg(10000)
         ->Iterations(1)
         ->Unit(benchmark::kSecond)

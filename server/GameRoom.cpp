@@ -10,9 +10,9 @@ namespace server {
 using eng::NetMessage;
 
 GameRoom::GameRoom(std::string id, std::array<std::string, 2> secrets, rules::Match::Timing timing, Limits limits,
-                   std::function<double()> random, Counters& counters, int phase)
+                   std::function<double()> random, Counters& counters, int phase, int age)
     : id_(std::move(id)), secrets_(std::move(secrets)), timing_(timing), limits_(limits),
-      random_(std::move(random)), counters_(counters), phase_(phase) {}
+      random_(std::move(random)), counters_(counters), ticks_(age), phase_(phase) {}
 
 int GameRoom::seatOf(const std::string& secret) const {
     for (int seat = 0; seat < 2; ++seat)
@@ -81,14 +81,16 @@ void GameRoom::start() {
 
 void GameRoom::sendUpdate() {
     const rules::Match& m = *match_;
-    const NetMessage update("update", {m.letter(), m.health(0), m.health(1), m.strength(0), m.strength(1)});
+    // Packed once for both.
+    const Peer::Packed update =
+        Peer::pack(NetMessage("update", {m.letter(), m.health(0), m.health(1), m.strength(0), m.strength(1)}));
     for (Peer* p : peers_)
         if (p) p->send(update);
     sentRevision_ = m.revision();
 }
 
 void GameRoom::stop(const char* reason) {
-    const NetMessage ended("matchEnded", {std::string(reason)});
+    const Peer::Packed ended = Peer::pack(NetMessage("matchEnded", {std::string(reason)}));
     for (Peer* p : peers_)
         if (p) p->send(ended);
     sendUpdate();

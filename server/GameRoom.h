@@ -30,9 +30,10 @@ public:
     };
 
     // `phase` staggers the 30 Hz updates of the rooms over the 60 Hz ticks, so a node's
-    // sends do not all fall on one tick.
+    // sends do not all fall on one tick. `age`: ticks since the pair was made, which
+    // count towards the join limit (a room is opened when its first client comes).
     GameRoom(std::string id, std::array<std::string, 2> secrets, rules::Match::Timing timing, Limits limits,
-             std::function<double()> random, Counters& counters, int phase = 0);
+             std::function<double()> random, Counters& counters, int phase = 0, int age = 0);
 
     const std::string& id() const { return id_; }
     // The seat bound to the secret, or -1.

@@ -87,7 +87,8 @@ void Lobby::pair(const std::string& ticket) {
 
 std::string Lobby::open(const std::array<std::string, 2>& secrets) {
     const std::string id = token_();
-    rooms_[id] = {host_.open(id, secrets), secrets};
+    rooms_[id] = {-1, secrets, ticks_};
+    unopened_.push_back(id);
     directory_->setRoom(id, {node_, secrets});
     return id;
 }
@@ -112,7 +113,7 @@ void Lobby::stopWaiting(Peer* peer) {
 }
 
 Lobby::Admission Lobby::admit(const std::string& roomId, const std::string& secret, Place& place,
-                              std::string& movedTo) {
+                              std::string& movedTo, int thread) {
     auto it = rooms_.find(roomId);
     if (it == rooms_.end()) {
         const auto entry = directory_->room(roomId);
@@ -123,9 +124,13 @@ Lobby::Admission Lobby::admit(const std::string& roomId, const std::string& secr
         movedTo = entry->node;
         return Admission::Moved;
     }
+    Room& room = it->second;
     for (int seat = 0; seat < 2; ++seat)
-        if (!secret.empty() && it->second.secrets[seat] == secret) {
-            place = {it->second.thread, seat};
+        if (!secret.empty() && room.secrets[seat] == secret) {
+            // A lobby tick is three 60 Hz ticks: the room's time to start counts from the pairing.
+            if (room.thread < 0)
+                room.thread = host_.open(roomId, room.secrets, thread, static_cast<int>((ticks_ - room.pairedAt) * 3));
+            place = {room.thread, seat};
             return Admission::Admitted;
         }
     return Admission::NotBound;
@@ -177,6 +182,15 @@ void Lobby::note(const std::string& text) {
 
 void Lobby::tick() {
     ++ticks_;
+    // Rooms nobody came to in time; the others have opened and close on their threads.
+    while (!unopened_.empty()) {
+        auto it = rooms_.find(unopened_.front());
+        if (it != rooms_.end() && it->second.thread < 0) {
+            if (ticks_ - it->second.pairedAt < config_.joinTicks) break;
+            closed(unopened_.front());  // not the map's key: closed() erases it
+        }
+        unopened_.pop_front();
+    }
     for (const std::string& n : directory_->takeNotes(node_)) note(n);
     // An ask unanswered (its node gone) is given up, and the waiter waits again.
     for (auto& [ticket, w] : waiting_)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <deque>
 #include <map>
 #include <string>
 
@@ -25,6 +26,9 @@ public:
 
     struct Config {
         std::size_t maxRooms = 10000;
+        // A pair's room that neither client has come to is given up after this many
+        // ticks (about 20 a second).
+        unsigned long joinTicks = 20 * 30;
     };
 
     enum class Admission { Admitted, UnknownRoom, NotBound, SeatTaken, Full, Moved };
@@ -33,8 +37,10 @@ public:
     class Host {
     public:
         virtual ~Host() = default;
-        // Opens the room on one of the node's room threads; returns which.
-        virtual int open(const std::string& id, const std::array<std::string, 2>& secrets) = 0;
+        // Opens the room on room thread `thread` (that of the first client to come to
+        // it, so that its messages and the room's stay on one thread; -1: any), `age`
+        // 60 Hz ticks after its pair was made; returns the thread.
+        virtual int open(const std::string& id, const std::array<std::string, 2>& secrets, int thread, int age) = 0;
     };
 
     // `token` makes room ids; `node` is this node's address as clients reach it.
@@ -60,9 +66,11 @@ public:
     };
     // Admitted: the room is here, bound to the secret, and `place` says where (whether
     // the seat is free is the room's to say). Moved: `movedTo` names the node of a room
-    // that lives elsewhere.
-    Admission admit(const std::string& roomId, const std::string& secret, Place& place, std::string& movedTo);
-    // The room thread of one of this node's rooms, or -1.
+    // that lives elsewhere. The room is opened when its first client comes, on the room
+    // thread `thread` of that client's connection (-1: any).
+    Admission admit(const std::string& roomId, const std::string& secret, Place& place, std::string& movedTo,
+                    int thread = -1);
+    // The room thread of one of this node's rooms (-1: none, or nobody has come to it).
     int threadOf(const std::string& roomId) const;
     // A room has closed on its thread.
     void closed(const std::string& roomId);
@@ -83,8 +91,9 @@ private:
         unsigned long askedAt = 0;
     };
     struct Room {
-        int thread;
+        int thread;  // -1 until its first client comes
         std::array<std::string, 2> secrets;
+        unsigned long pairedAt;
     };
 
     std::string entryFor(const std::string& ticket, const std::string& secret) const;
@@ -105,6 +114,8 @@ private:
     std::map<std::string, Waiter> waiting_;  // by ticket
     unsigned long tickets_ = 0, asks_ = 0, ticks_ = 0;
     std::map<std::string, Room> rooms_;
+    // Rooms nobody has come to yet, oldest first.
+    std::deque<std::string> unopened_;
 };
 
 }  // namespace server

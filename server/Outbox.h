@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,18 +24,22 @@ public:
 
     explicit Outbox(Limits limits) : limits_(limits) {}
 
+    // A message shared by its receivers, as a room packs it.
+    using Shared = std::shared_ptr<const std::string>;
+
     // False, keeping nothing, when the message would pass the bounds.
-    bool push(std::string message) {
-        if (queue_.size() + 1 > limits_.messages || bytes_ + message.size() > limits_.bytes) return false;
-        bytes_ += message.size();
+    bool push(Shared message) {
+        if (queue_.size() + 1 > limits_.messages || bytes_ + message->size() > limits_.bytes) return false;
+        bytes_ += message->size();
         queue_.push_back(std::move(message));
         return true;
     }
+    bool push(std::string message) { return push(std::make_shared<const std::string>(std::move(message))); }
     bool empty() const { return queue_.empty(); }
-    const std::string& front() const { return queue_.front(); }
+    const std::string& front() const { return *queue_.front(); }
     // The front message has been written.
     void pop() {
-        bytes_ -= queue_.front().size();
+        bytes_ -= queue_.front()->size();
         queue_.pop_front();
     }
     void clear() {
@@ -49,7 +54,7 @@ public:
 
 private:
     Limits limits_;
-    std::deque<std::string> queue_;
+    std::deque<Shared> queue_;
     std::size_t bytes_ = 0;
     std::optional<Clock::time_point> writeStarted_;
 };

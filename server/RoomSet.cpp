@@ -7,9 +7,9 @@ namespace server {
 RoomSet::RoomSet(Config config, std::function<double()> random, Counters& counters)
     : config_(config), random_(std::move(random)), counters_(counters) {}
 
-void RoomSet::open(const std::string& id, std::array<std::string, 2> secrets, int phase) {
+void RoomSet::open(const std::string& id, std::array<std::string, 2> secrets, int phase, int age) {
     rooms_[id] = Entry{std::make_unique<GameRoom>(id, std::move(secrets), config_.timing, config_.limits, random_,
-                                                  counters_, phase),
+                                                  counters_, phase, age),
                        std::hash<std::string>{}(id)};
 }
 

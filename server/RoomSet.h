@@ -27,8 +27,8 @@ public:
     // `random` feeds the matches.
     RoomSet(Config config, std::function<double()> random, Counters& counters);
 
-    // `phase` staggers the room's 30 Hz updates (GameRoom).
-    void open(const std::string& id, std::array<std::string, 2> secrets, int phase);
+    // `phase` staggers the room's 30 Hz updates, `age` is the ticks since its pair was made (GameRoom).
+    void open(const std::string& id, std::array<std::string, 2> secrets, int phase, int age = 0);
     // Seats the peer in a seat the lobby found bound to its secret.
     Seating seat(const std::string& id, int seat, Peer* peer);
     // The peer has gone; nothing if it holds no seat there (any more).

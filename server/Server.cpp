@@ -54,6 +54,10 @@ asio::ip::address plain(const asio::ip::address& a) {
     return a;
 }
 
+// The room thread this thread runs, of which server.
+thread_local const Server* currentServer = nullptr;
+thread_local int currentIndex = -1;
+
 }  // namespace
 
 Server::RoomThread::RoomThread(RoomSet::Config config, std::uint32_t seed, Counters& counters)
@@ -63,14 +67,44 @@ Server::RoomThread::RoomThread(RoomSet::Config config, std::uint32_t seed, Count
 Server::Server(ServerSettings settings)
     : settings_(std::move(settings)), acceptor_(io_), lobbyTicker_(io_),
       directory_(std::make_unique<MemoryDirectory>()),
-      lobby_(Lobby::Config{settings_.maxRooms}, *directory_, "", [this] { return token(); }, *this) {
+      lobby_(Lobby::Config{settings_.maxRooms, static_cast<unsigned long>(settings_.joinSeconds) * 1000 /
+                                                   static_cast<unsigned long>(LOBBY_TICK.count())},
+             *directory_, "", [this] { return token(); }, *this) {
     for (int i = threadCount(settings_); i > 0; --i)
         threads_.push_back(std::make_unique<RoomThread>(roomConfig(settings_), entropy_(), counters_));
+    for (auto& t : threads_) t->outgoing.resize(threads_.size());
+}
+
+int Server::currentThread() const { return currentServer == this ? currentIndex : -1; }
+
+void Server::handOver(int to, std::function<void()> work) {
+    RoomThread& from = *threads_[static_cast<std::size_t>(currentThread())];
+    from.outgoing[static_cast<std::size_t>(to)].push_back(std::move(work));
+    if (from.handing) return;
+    from.handing = true;
+    asio::post(from.io, [this, &from] { handOut(from); });
+}
+
+void Server::handOut(RoomThread& t) {
+    t.handing = false;
+    for (std::size_t to = 0; to < t.outgoing.size(); ++to) {
+        auto& batch = t.outgoing[to];
+        if (batch.empty()) continue;
+        const std::size_t size = batch.size();
+        asio::post(threads_[to]->io, [work = std::move(batch)] {
+            for (const auto& w : work) w();
+        });
+        // The next burst is likely as big: room for it at once rather than grown again.
+        batch = {};
+        batch.reserve(size);
+    }
 }
 
 Server::~Server() {
     io_.shutdown();
     for (auto& t : threads_) t->io.shutdown();
+    // Work not yet handed over holds sessions whose sockets belong to any of the contexts.
+    for (auto& t : threads_) t->outgoing.clear();
 }
 
 std::string Server::token() {
@@ -154,9 +188,12 @@ void Server::closeConnection(const asio::ip::address& from) {
 
 void Server::accept() {
     // Connections are dealt to the room threads in turn.
+    const int index = static_cast<int>(nextThread_);
     RoomThread& t = *threads_[nextThread_];
     nextThread_ = (nextThread_ + 1) % threads_.size();
-    acceptor_.async_accept(t.io, [this, &t](boost::system::error_code ec, tcp::socket socket) {
+    // The socket comes with the thread's executor by its own type (RoomExecutor).
+    acceptor_.async_accept(t.io.get_executor(), [this, &t, index](boost::system::error_code ec,
+                                                                  TcpStream::socket_type socket) {
         if (ec) {
             if (ec != asio::error::operation_aborted) accept();
             return;
@@ -167,26 +204,26 @@ void Server::accept() {
             ++counters_.refused;
             socket.close(ec);
         } else if (tls_) {
-            auto session = std::make_shared<Session<TlsSocket>>(*this, from, std::move(socket), *tls_);
+            auto session = std::make_shared<Session<TlsSocket>>(*this, index, from, std::move(socket), *tls_);
             asio::post(t.io, [session] { session->start(); });
         } else {
-            auto session = std::make_shared<Session<PlainSocket>>(*this, from, std::move(socket));
+            auto session = std::make_shared<Session<PlainSocket>>(*this, index, from, std::move(socket));
             asio::post(t.io, [session] { session->start(); });
         }
         accept();
     });
 }
 
-int Server::open(const std::string& id, const std::array<std::string, 2>& secrets) {
-    // Rooms are dealt to the threads in turn, and their updates staggered over the ticks.
-    const auto which = static_cast<int>(made_ % threads_.size());
-    const int phase = static_cast<int>((made_ / threads_.size()) % GameRoom::TICKS_PER_UPDATE);
+int Server::open(const std::string& id, const std::array<std::string, 2>& secrets, int thread, int age) {
+    // On the thread asked for (its first client's), else dealt in turn; the rooms'
+    // updates staggered over the ticks.
+    const auto which = thread >= 0 ? static_cast<std::size_t>(thread) : made_ % threads_.size();
+    const int phase = static_cast<int>(made_ % GameRoom::TICKS_PER_UPDATE);
     ++made_;
-    asio::post(threads_[static_cast<std::size_t>(which)]->io,
-               [t = threads_[static_cast<std::size_t>(which)].get(), id, secrets, phase] {
-                   t->rooms.open(id, secrets, phase);
-               });
-    return which;
+    asio::post(threads_[which]->io, [t = threads_[which].get(), id, secrets, phase, age] {
+        t->rooms.open(id, secrets, phase, age);
+    });
+    return static_cast<int>(which);
 }
 
 void Server::tick(RoomThread& t) {
@@ -230,7 +267,13 @@ void Server::inspectRoom(const std::string& id, const std::function<void(const G
 }
 
 void Server::run() {
-    for (auto& t : threads_) t->thread = std::thread([&io = t->io] { io.run(); });
+    for (std::size_t i = 0; i < threads_.size(); ++i)
+        threads_[i]->thread = std::thread([this, i] {
+            currentServer = this;
+            currentIndex = static_cast<int>(i);
+            threads_[i]->io.run();
+            currentServer = nullptr;
+        });
     io_.run();
     for (auto& t : threads_) t->thread.join();
 }

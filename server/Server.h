@@ -67,9 +67,19 @@ public:
         std::chrono::steady_clock::time_point nextTick;
         int slice = 0;
         std::thread thread;
+        // Work for the other room threads, by thread, handed over in one post each
+        // once this thread is done with what it is running: one wake-up for many
+        // messages rather than one each.
+        std::vector<std::vector<std::function<void()>>> outgoing;
+        bool handing = false;
     };
     RoomThread& roomThread(int i) { return *threads_[static_cast<std::size_t>(i)]; }
     int threads() const { return static_cast<int>(threads_.size()); }
+
+    // The room thread the caller runs on, or -1 (the lobby's thread, any other).
+    int currentThread() const;
+    // On a room thread: runs `work` on room thread `to` soon after, in the order given.
+    void handOver(int to, std::function<void()> work);
 
     // Connection slots, in all and per address: false when a limit is reached.
     bool openConnection(const boost::asio::ip::address& from);
@@ -80,9 +90,10 @@ public:
     void inspectRoom(const std::string& id, const std::function<void(const GameRoom*)>& look);
 
 private:
-    int open(const std::string& id, const std::array<std::string, 2>& secrets) override;
+    int open(const std::string& id, const std::array<std::string, 2>& secrets, int thread, int age) override;
     void accept();
     void tick(RoomThread& t);
+    void handOut(RoomThread& t);
     void tickLobby();
     std::string token();
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <type_traits>
 
-#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
@@ -23,8 +22,12 @@
 
 namespace server {
 
-using PlainSocket = boost::beast::websocket::stream<boost::beast::tcp_stream>;
-using TlsSocket = boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>>;
+// A room thread's executor by its own type rather than type-erased: every read, write
+// and timer of every connection goes through it.
+using RoomExecutor = boost::asio::io_context::executor_type;
+using TcpStream = boost::beast::basic_stream<boost::asio::ip::tcp, RoomExecutor, boost::beast::unlimited_rate_policy>;
+using PlainSocket = boost::beast::websocket::stream<TcpStream>;
+using TlsSocket = boost::beast::websocket::stream<boost::beast::ssl_stream<TcpStream>>;
 
 // One client connection, plain or TLS, on the room thread it was dealt to: its first
 // message asks for a room ("join"), after which its messages go to that room, on the
@@ -36,8 +39,8 @@ template <typename Socket>
 class Session : public Peer, public std::enable_shared_from_this<Session<Socket>> {
 public:
     template <typename... Args>
-    Session(Server& server, boost::asio::ip::address from, Args&&... args)
-        : server_(server), from_(std::move(from)), ws_(std::forward<Args>(args)...), executor_(ws_.get_executor()),
+    Session(Server& server, int home, boost::asio::ip::address from, Args&&... args)
+        : server_(server), home_(home), from_(std::move(from)), ws_(std::forward<Args>(args)...), executor_(ws_.get_executor()),
           deadline_(executor_),
           outbox_({server.settings().sendQueueMessages, server.settings().sendQueueBytes,
                    std::chrono::seconds(server.settings().writeSeconds)}),
@@ -77,8 +80,8 @@ public:
     }
 
     // From any thread.
-    void send(const eng::NetMessage& message) override {
-        here([message = message.encode()](Session& s) mutable { s.queue(std::move(message)); });
+    void send(const Packed& bytes) override {
+        here([bytes](Session& s) { s.queue(bytes); });
     }
     void close() override {
         here([](Session& s) { s.closeHere(); });
@@ -90,11 +93,15 @@ private:
         boost::beast::http::request_parser<boost::beast::http::empty_body> parser;
     };
 
+    // Runs f on the session's thread: at once when called there, and from another room
+    // thread with that thread's other work for this one (Server::handOver).
     template <typename F>
     void here(F f) {
-        boost::asio::dispatch(executor_, [self = this->shared_from_this(), f = std::move(f)]() mutable {
-            f(*self);
-        });
+        const int on = server_.currentThread();
+        if (on == home_) return f(*this);
+        auto work = [self = this->shared_from_this(), f = std::move(f)]() mutable { f(*self); };
+        if (on >= 0) return server_.handOver(home_, std::move(work));
+        boost::asio::post(executor_, std::move(work));
     }
 
     // The request is read here rather than by the WebSocket, so that one that is not an
@@ -176,10 +183,15 @@ private:
             ++counters.unknown;
             return;
         }
-        boost::asio::post(server_.roomThread(thread_).io,
-                          [&server = server_, thread = thread_, room = room_, seat = seat_, m = std::move(*message)] {
-                              if (!server.roomThread(thread).rooms.message(room, seat, m)) ++server.counters().unknown;
-                          });
+        // The room may run on this same thread: then it takes the message at once.
+        if (thread_ == home_) {
+            if (!server_.roomThread(thread_).rooms.message(room_, seat_, *message)) ++counters.unknown;
+            return;
+        }
+        server_.handOver(thread_, [&server = server_, thread = thread_, room = room_, seat = seat_,
+                                   m = std::move(*message)] {
+            if (!server.roomThread(thread).rooms.message(room, seat, m)) ++server.counters().unknown;
+        });
     }
 
     void join(const eng::NetMessage& m) {
@@ -209,7 +221,7 @@ private:
         }
         Lobby::Place place;
         std::string movedTo;
-        const auto result = lobby.admit(room_, secret, place, movedTo);
+        const auto result = lobby.admit(room_, secret, place, movedTo, home_);
         if (result == Lobby::Admission::Moved) {
             return here([movedTo](Session& s) {
                 s.answered_ = true;
@@ -250,7 +262,8 @@ private:
         closeHere();
     }
 
-    void queue(std::string bytes) {
+    void queue(std::string bytes) { queue(std::make_shared<const std::string>(std::move(bytes))); }
+    void queue(Packed bytes) {
         if (ended_ || closing_) return;
         if (!outbox_.push(std::move(bytes)) || outbox_.stalled(std::chrono::steady_clock::now())) {
             // It does not read what it is sent: its queue would only grow.
@@ -319,12 +332,15 @@ private:
     }
 
     Server& server_;
+    const int home_;  // the room thread the connection was dealt to
     boost::asio::ip::address from_;
     Socket ws_;
     // The session's thread, as other threads reach it.
     const typename Socket::executor_type executor_;
     boost::beast::flat_buffer buffer_;
-    boost::asio::steady_timer deadline_;
+    boost::asio::basic_waitable_timer<std::chrono::steady_clock, boost::asio::wait_traits<std::chrono::steady_clock>,
+                                      RoomExecutor>
+        deadline_;
     Outbox outbox_;
     bool writing_ = false, closing_ = false, ended_ = false;
     bool asked_ = false;     // it has asked for a room

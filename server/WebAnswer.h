@@ -17,7 +17,7 @@
 
 namespace server {
 
-// One answer of the web folder written to a connection, plain (beast::tcp_stream) or
+// One answer of the web folder written to a connection, plain (a beast::basic_stream) or
 // TLS, then the connection closed. It is written a piece at a time (a file in pieces of
 // a few kilobytes, never whole in memory), each piece within `stall` or the connection
 // goes: a client that stops reading holds its slot no longer than one that never asks.
@@ -60,7 +60,8 @@ private:
     }
 
     void close() {
-        if constexpr (std::is_same_v<Stream, boost::beast::tcp_stream>) {
+        // Plain: the stream is its own lowest layer.
+        if constexpr (std::is_same_v<Stream, boost::beast::lowest_layer_type<Stream>>) {
             boost::beast::error_code ec;
             stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ec);
             done_();

@@ -22,8 +22,11 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-using PlainStream = websocket::stream<beast::tcp_stream>;
-using TlsStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+// The loop's executor by its own type rather than type-erased: every read and write
+// goes through it.
+using TcpStream = beast::basic_stream<tcp, asio::io_context::executor_type, beast::unlimited_rate_policy>;
+using PlainStream = websocket::stream<TcpStream>;
+using TlsStream = websocket::stream<beast::ssl_stream<TcpStream>>;
 
 std::string trustedCaFile;
 std::shared_ptr<asio::ssl::context> tlsContext;
@@ -119,9 +122,9 @@ private:
 
     Stream make(asio::io_context& io) {
         if constexpr (std::is_same_v<Stream, TlsStream>)
-            return Stream(io, *tls_);
+            return Stream(io.get_executor(), *tls_);
         else
-            return Stream(io);
+            return Stream(io.get_executor());
     }
 
     // Kept while the stream lives: its TLS state was made from it.

@@ -12,7 +12,12 @@ namespace servertest {
 struct FakePeer : server::Peer {
     std::vector<eng::NetMessage> got;
     bool closed = false;
-    void send(const eng::NetMessage& m) override { got.push_back(m); }
+    using server::Peer::send;
+    // Decoded again, so that what a room packs is checked too.
+    void send(const Packed& bytes) override {
+        auto m = eng::NetMessage::decode(*bytes);
+        got.push_back(m ? *m : eng::NetMessage("undecodable"));
+    }
     void close() override { closed = true; }
     std::vector<eng::NetMessage> ofType(const std::string& type) const {
         std::vector<eng::NetMessage> out;

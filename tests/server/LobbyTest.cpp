@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "server/Lobby.h"
 #include "server/MemoryDirectory.h"
@@ -20,17 +21,21 @@ using Admission = Lobby::Admission;
 struct Node : Lobby::Host {
     Node(server::Directory& directory, const std::string& address, int& made, server::Counters& counters)
         : rooms({{2, 2, 2}, {10, 6000, 60000}}, [] { return 0.5; }, counters),
-          lobby({2}, directory, address, [&made] { return "room" + std::to_string(++made); }, *this) {}
+          lobby({2, JOIN_TICKS}, directory, address, [&made] { return "room" + std::to_string(++made); }, *this) {}
 
-    int open(const std::string& id, const std::array<std::string, 2>& secrets) override {
-        rooms.open(id, secrets, 0);
-        return 0;
+    // Lobby ticks for a pair to come to its room.
+    static constexpr unsigned long JOIN_TICKS = 20;
+
+    int open(const std::string& id, const std::array<std::string, 2>& secrets, int thread, int age) override {
+        rooms.open(id, secrets, 0, age);
+        opened.push_back(thread);
+        return thread;
     }
     // A client asks for a room: the lobby finds its seat, and the room gives it.
     Admission enter(const std::string& room, const std::string& secret, server::Peer* peer, int& seat,
-                    std::string& moved) {
+                    std::string& moved, int thread = 0) {
         Lobby::Place place;
-        const Admission a = lobby.admit(room, secret, place, moved);
+        const Admission a = lobby.admit(room, secret, place, moved, thread);
         if (a != Admission::Admitted) return a;
         seat = place.seat;
         switch (rooms.seat(room, place.seat, peer)) {
@@ -47,6 +52,7 @@ struct Node : Lobby::Host {
 
     server::RoomSet rooms;
     Lobby lobby;
+    std::vector<int> opened;  // the thread each room was opened on
 };
 
 class LobbyTest : public ::testing::Test {
@@ -149,9 +155,14 @@ TEST_F(LobbyTest, APairThatNeverStartsLosesItsRoom) {
 }
 
 TEST_F(LobbyTest, SlicedTicksStepEveryRoomOncePerRound) {
-    FakePeer p[4];
+    FakePeer p[4], seated[2];
     for (int i = 0; i < 4; ++i) lobby.wait(&p[i], "s" + std::to_string(i));
     ASSERT_EQ(lobby.rooms(), 2u);
+    // A room opens on its thread when its first client comes.
+    int seat = -1;
+    std::string moved;
+    ASSERT_EQ(here.enter("room1", "s0", &seated[0], seat, moved), Admission::Admitted);
+    ASSERT_EQ(here.enter("room2", "s2", &seated[1], seat, moved), Admission::Admitted);
     auto round = [&] {
         for (int slice = 0; slice < 4; ++slice) here.tick(slice, 4);
     };
@@ -159,6 +170,43 @@ TEST_F(LobbyTest, SlicedTicksStepEveryRoomOncePerRound) {
     EXPECT_EQ(lobby.rooms(), 2u) << "a room stepped more than once a round";
     round();
     EXPECT_EQ(lobby.rooms(), 0u) << "a room missed its step";
+}
+
+// A room opens on the thread of the first client that comes to it, and its second
+// client is sent to that thread too; its time to start counts from the pairing.
+TEST_F(LobbyTest, ARoomOpensOnItsFirstClientsThread) {
+    FakePeer a, b, atA, atB;
+    lobby.wait(&a, "sa");
+    lobby.wait(&b, "sb");
+    EXPECT_EQ(lobby.threadOf("room1"), -1) << "opened before anybody came";
+    for (int i = 0; i < 3; ++i) lobby.tick();  // 9 of the room's 10 ticks to start
+    Lobby::Place place;
+    std::string moved;
+    ASSERT_EQ(lobby.admit("room1", "sb", place, moved, 3), Admission::Admitted);
+    EXPECT_EQ(place.thread, 3);
+    ASSERT_EQ(lobby.admit("room1", "sa", place, moved, 1), Admission::Admitted);
+    EXPECT_EQ(place.thread, 3);
+    EXPECT_EQ(here.opened, std::vector<int>{3}) << "opened once, on the first client's thread";
+    ASSERT_EQ(here.rooms.seat("room1", 0, &atA), server::RoomSet::Seating::Seated);
+    for (const std::string& id : here.rooms.tick()) lobby.closed(id);
+    EXPECT_TRUE(atA.closed) << "the time before the room opened did not count";
+}
+
+// A pair neither of whose clients comes loses its room, here and in the directory.
+TEST_F(LobbyTest, ARoomNobodyComesToIsGivenUp) {
+    FakePeer a, b, late;
+    lobby.wait(&a, "sa");
+    lobby.wait(&b, "sb");
+    ASSERT_TRUE(directory.room("room1"));
+    for (unsigned long i = 1; i < Node::JOIN_TICKS; ++i) lobby.tick();
+    EXPECT_EQ(lobby.rooms(), 1u);
+    lobby.tick();
+    EXPECT_EQ(lobby.rooms(), 0u);
+    EXPECT_FALSE(directory.room("room1"));
+    int seat = -1;
+    std::string moved;
+    EXPECT_EQ(here.enter("room1", "sa", &late, seat, moved), Admission::UnknownRoom);
+    EXPECT_TRUE(here.opened.empty());
 }
 
 // Two nodes share one directory: the second waiter's node asks the first's, which makes
