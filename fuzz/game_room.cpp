@@ -10,8 +10,8 @@
 namespace {
 class Sink : public server::Peer {
 public:
-    void send(const eng::NetMessage& m) override {
-        if (!eng::NetMessage::decode(m.encode())) std::abort();  // what the room sends is sound
+    void send(const Packed& bytes) override {
+        if (!bytes || !eng::NetMessage::decode(*bytes)) std::abort();  // what the room sends is sound
     }
     void close() override {}
 };
