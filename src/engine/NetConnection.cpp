@@ -42,8 +42,10 @@ void NetConnection::writeNext() {
     writing_ = true;
     auto self = shared_from_this();
     socket_->write(outbox_.front(), [self](const std::string& error) {
-        if (!error.empty()) return self->closed();
+        // The message written is kept until here, even past a close: the socket reads it.
         self->outbox_.pop_front();
+        self->writing_ = false;
+        if (!error.empty()) return self->closed();
         self->writeNext();
     });
 }
@@ -106,7 +108,8 @@ void NetConnection::disconnect() {
 void NetConnection::closed() {
     if (!open_) return;
     open_ = false;
-    outbox_.clear();
+    // All but a message being written, which its write's end lets go.
+    outbox_.erase(writing_ && !outbox_.empty() ? outbox_.begin() + 1 : outbox_.begin(), outbox_.end());
     silence_->cancel();
     auto list = disconnectHandlers_;
     for (auto& [id, handler] : list) handler();
