@@ -208,6 +208,13 @@ bool App::quitRequested() const { return quit_ || signalled || Device::quitReque
 
 int App::quitSignal() { return signalled; }
 
+void App::dropFile(const std::string& path) {
+    SDL_Event ev{};
+    ev.type = SDL_DROPFILE;
+    ev.drop.file = SDL_strdup(path.c_str());
+    if (SDL_PushEvent(&ev) != 1) SDL_free(ev.drop.file);
+}
+
 void App::installSignalHandlers() {
     struct sigaction sa{};
     sa.sa_handler = onSignal;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "Events.h"
 #include "Renderer.h"
@@ -46,6 +47,9 @@ public:
     // SIGTERM and SIGINT end the run at the next frame; they also interrupt a blocking
     // read of a script, so a waiting script ends too.
     static void installSignalHandlers();
+    // Hands `path` to the next frame as the window's own drop event (SDL_DROPFILE), the way
+    // a file dropped on the window arrives.
+    static void dropFile(const std::string& path);
 
     // Game controllers stand for keys: with one controller its left and right shoulder
     // buttons press `left` and `right`; with two, any button of the first presses `left`

@@ -133,13 +133,9 @@ Harness::Harness(App& app) : app_(app) {
         KeyEvent up{Stage::KEY_BACK, false};
         app_.stage().key(up);
     });
-    // The window's own event, so that the next frame takes it as a dropped file.
     addCommand("drop-file", [this](const std::string& a) {
         if (a.empty()) malformed("drop-file takes a path");
-        SDL_Event ev{};
-        ev.type = SDL_DROPFILE;
-        ev.drop.file = SDL_strdup(a.c_str());
-        if (SDL_PushEvent(&ev) != 1) SDL_free(ev.drop.file);
+        App::dropFile(a);
     });
     addCommand("deactivate", [this](const std::string&) { app_.deactivate(); });
     addCommand("activate", [this](const std::string&) { app_.activate(); });
