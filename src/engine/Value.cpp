@@ -1,5 +1,6 @@
 #include "Value.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -94,6 +95,10 @@ bool isFalseText(std::string_view s) {
 }
 
 }  // namespace
+
+int clampToInt(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 std::int64_t toInt(const Value& v) {
     if (auto b = std::get_if<bool>(&v)) return *b ? 1 : 0;

@@ -15,6 +15,8 @@ inline bool isAbsent(const Value& v) { return std::holds_alternative<std::monost
 
 // The callers' conversions: never throw, odd types give sensible defaults.
 std::int64_t toInt(const Value& v);
+// A stored whole number as an int, held to int's range rather than wrapped.
+int clampToInt(std::int64_t v);
 double toReal(const Value& v);
 // Reads a number from the start of `s` as std::from_chars does; returns how many
 // characters it took, 0 when there is none (then `out` is unchanged).

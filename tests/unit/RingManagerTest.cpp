@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <variant>
 
@@ -142,6 +143,24 @@ TEST_F(RingManagerTest, NonNumericStoredBalanceReadsZero) {
     EXPECT_EQ(RingManager::getRings(), 0);
     RingManager::addRings(5);
     EXPECT_EQ(storedInt("rings"), 5);
+}
+
+// A stored number past int's range (a damaged or edited store) is held at the range's end:
+// cast straight, 2^32 + 5 would read as 5.
+TEST_F(RingManagerTest, AStoredBalancePastIntsRangeIsHeldAtItsEnd) {
+    store().saveSO("rings", std::int64_t{(std::int64_t{1} << 32) + 5});
+    EXPECT_EQ(RingManager::getRings(), std::numeric_limits<int>::max());
+    store().saveSO("rings", -(std::int64_t{1} << 40));
+    EXPECT_EQ(RingManager::getRings(), std::numeric_limits<int>::min());
+}
+
+TEST_F(EstadisticasTest, ACounterPastIntsRangeIsHeldAtItsEndAndCountsNoFurther) {
+    store().saveSO("wins", std::int64_t{(std::int64_t{1} << 32) + 5});
+    Estadisticas::init();
+    EXPECT_EQ(Estadisticas::wins, std::numeric_limits<int>::max());
+    Estadisticas::addTo("wins");
+    EXPECT_EQ(Estadisticas::wins, std::numeric_limits<int>::max());
+    EXPECT_EQ(storedInt("wins"), std::numeric_limits<int>::max());
 }
 
 TEST_F(EstadisticasTest, InitWritesTheSixMissingCountersAsZero) {

@@ -1,8 +1,6 @@
 #include "game/progress/Estadisticas.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "engine/Value.h"
 #include "game/shell/Tessal.h"
@@ -33,25 +31,20 @@ const Counter kCounters[] = {
     {"perfects", &Estadisticas::perfects},
 };
 
-int clampToInt(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
-
 }  // namespace
 
 void Estadisticas::init() {
     Tessal& store = Tessal::getInstance();
     for (const Counter& c : kCounters) {
         if (!store.existSO(c.key)) store.saveSO(c.key, std::int64_t{0});
-        *c.value = clampToInt(eng::toInt(store.loadSO(c.key)));
+        *c.value = eng::clampToInt(eng::toInt(store.loadSO(c.key)));
     }
 }
 
 void Estadisticas::addTo(const std::string& name, int amount) {
     for (const Counter& c : kCounters) {
         if (name != c.key) continue;
-        *c.value = clampToInt(std::int64_t{*c.value} + amount);
+        *c.value = eng::clampToInt(std::int64_t{*c.value} + amount);
         Tessal::getInstance().saveSO(c.key, std::int64_t{*c.value});
         return;
     }

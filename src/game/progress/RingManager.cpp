@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "engine/MovieClip.h"
@@ -19,11 +18,6 @@ namespace game {
 namespace {
 
 constexpr const char* kRingsKey = "rings";
-
-int clampToInt(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
 
 // One counting counter: its frame handler holds it weakly, so a destroyed screen
 // ends the count on its own.
@@ -56,16 +50,16 @@ std::int64_t RingManager::read() {
         if (!store.existSO(kRingsKey)) store.saveSO(kRingsKey, std::int64_t{startRings});
     }
     std::int64_t v = eng::toInt(store.loadSO(kRingsKey));
-    rings_ = clampToInt(v);
+    rings_ = eng::clampToInt(v);
     return v;
 }
 
 void RingManager::write(std::int64_t value) {
-    rings_ = clampToInt(value);
+    rings_ = eng::clampToInt(value);
     Tessal::getInstance().saveSO(kRingsKey, std::int64_t{rings_});
 }
 
-int RingManager::getRings() { return clampToInt(read()); }
+int RingManager::getRings() { return eng::clampToInt(read()); }
 
 void RingManager::addRings(int amount) { write(read() + amount); }
 
