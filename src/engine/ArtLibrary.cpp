@@ -142,12 +142,21 @@ std::shared_ptr<ShapeData> parseShape(const json& s, const std::string& id) {
     return shape;
 }
 
+// A whole number an int holds, of `what`; anything else is a fault in the file.
+int wholeNumber(const json& v, const std::string& where, const char* what) {
+    const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                                             : v.is_number_integer() && v.get<std::int64_t>() >= INT_MIN &&
+                                                   v.get<std::int64_t>() <= INT_MAX;
+    if (!fits) fail(where, std::string("expected a whole number of ") + what);
+    return v.get<int>();
+}
+
 std::shared_ptr<TextData> parseText(const json& s, const std::string& id) {
     auto t = std::make_shared<TextData>();
     t->id = id;
     t->text = s.value("text", "");
     t->editable = s.value("editable", false);
-    t->maxChars = s.value("maxChars", 0);
+    t->maxChars = s.contains("maxChars") ? wholeNumber(s["maxChars"], id + ".maxChars", "characters") : 0;
     TextStyle& st = t->style;
     st.font = s.value("font", st.font);
     st.size = s.value("size", st.size);
@@ -167,13 +176,7 @@ std::shared_ptr<TextData> parseText(const json& s, const std::string& id) {
 }
 
 // A frame count or number: a whole number an int holds.
-int frameNumber(const json& v, const std::string& where) {
-    const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
-                                             : v.is_number_integer() && v.get<std::int64_t>() >= INT_MIN &&
-                                                   v.get<std::int64_t>() <= INT_MAX;
-    if (!fits) fail(where, "expected a whole number of frames");
-    return v.get<int>();
-}
+int frameNumber(const json& v, const std::string& where) { return wholeNumber(v, where, "frames"); }
 
 int frameNumber(const json& obj, const char* key, int fallback, const std::string& where) {
     return obj.contains(key) ? frameNumber(obj[key], where + "." + key) : fallback;
