@@ -152,6 +152,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (o.listArt) {
+        // Every symbol parsed, so that a damaged one is named here rather than skipped.
+        if (!eng::ArtLibrary::instance().check(err)) {
+            std::fprintf(stderr, "wrendle: %s\n", err.c_str());
+            return 1;
+        }
         std::printf("%s\n", eng::ArtLibrary::instance().listJson().c_str());
         return 0;
     }

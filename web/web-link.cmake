@@ -20,7 +20,7 @@ target_link_options(wrendle PRIVATE
   # port adds itself and a self-built SDL2 does not; named in a response file, since
   # their names start with a $ that no shell or make may expand.
   @${CMAKE_SOURCE_DIR}/web/audio-link.rsp
-  "SHELL:-sEXPORTED_FUNCTIONS=_main,_wrendle_harness,_wrendle_synced,_wrendle_back,_wrendle_drop_file,_wrendle_draw_timed"
+  "SHELL:-sEXPORTED_FUNCTIONS=_main,_wrendle_harness,_wrendle_synced,_wrendle_back,_wrendle_drop_file,_wrendle_draw_timed,_wrendle_open_audio"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/wrendle-pre.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")

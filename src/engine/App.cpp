@@ -16,6 +16,13 @@
 #include "Timer.h"
 #include "Tween.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// The page's first touch or key: sound may start now.
+extern "C" EMSCRIPTEN_KEEPALIVE void wrendle_open_audio() { eng::Audio::open(); }
+#endif
+
 namespace eng {
 
 namespace {
@@ -86,7 +93,12 @@ bool App::init() {
     // Vibration uses a haptic device where there is one.
     SDL_InitSubSystem(SDL_INIT_HAPTIC);
     if (!opts_.headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+#if defined(__EMSCRIPTEN__)
+    // A page is heard only after a gesture: the device opens at the first touch
+    // (wrendle_open_audio), and the start does not wait for it.
+#else
     Audio::open();
+#endif
     return true;
 }
 

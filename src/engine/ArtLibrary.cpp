@@ -5,7 +5,10 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <cstdlib>
+#include <optional>
 #include <set>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -257,7 +260,218 @@ std::string linePosition(const std::string& text, size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
+// A fault in a document's JSON itself, at a byte of its text.
+struct SyntaxError {
+    size_t at;
+    std::string what;
+};
+
+// A symbol of the "symbols" array as the scan found it: its object's bytes, and its
+// "id" and "type" when they are texts.
+struct Found {
+    size_t begin = 0, end = 0;
+    std::optional<std::string> id, type;
+};
+
+// Checks a document's JSON without building it, and finds the objects of its
+// "symbols" array: a scan is many times quicker than a parse, and a symbol's object is
+// parsed only when the symbol is asked for.
+class Scan {
+public:
+    explicit Scan(const std::string& text) : t_(text) {}
+
+    // The symbols, or nothing when the top level holds no "symbols" array.
+    std::optional<std::vector<Found>> document() {
+        std::optional<std::vector<Found>> symbols;
+        space();
+        if (peek() != '{') {
+            value(0);
+            end();
+            return symbols;
+        }
+        ++i_;
+        members([&](const std::string& key) {
+            if (key == "symbols" && peek() == '[') symbols = array();
+            else value(1);
+        });
+        end();
+        return symbols;
+    }
+
+private:
+    static constexpr int MAX_DEPTH = 256;
+
+    [[noreturn]] void bad(const std::string& what) const { throw SyntaxError{i_, what}; }
+    char peek() const { return i_ < t_.size() ? t_[i_] : '\0'; }
+    void space() {
+        while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\r' || t_[i_] == '\t')) ++i_;
+    }
+    void expect(char c) {
+        space();
+        if (peek() != c) bad(std::string("expected '") + c + "'");
+        ++i_;
+    }
+    void end() {
+        space();
+        if (i_ != t_.size()) bad("unexpected text after the document");
+    }
+
+    // The items of a list whose opening bracket has been read, up to `close`.
+    template <class F>
+    void items(char close, F&& item) {
+        space();
+        if (peek() == close) {
+            ++i_;
+            return;
+        }
+        while (true) {
+            space();
+            item();
+            space();
+            if (peek() == ',') {
+                ++i_;
+                continue;
+            }
+            if (peek() != close) bad(std::string("expected ',' or '") + close + "'");
+            ++i_;
+            return;
+        }
+    }
+
+    // The members of an object whose '{' has been read; `member` reads each value.
+    template <class F>
+    void members(F&& member) {
+        items('}', [&] {
+            if (peek() != '"') bad("expected a member name in quotes");
+            std::string key = string();
+            expect(':');
+            space();
+            member(key);
+        });
+    }
+
+    // The "symbols" array: each element an object, its "id" and "type" kept.
+    std::vector<Found> array() {
+        std::vector<Found> out;
+        ++i_;
+        items(']', [&] {
+            Found f;
+            f.begin = i_;
+            if (peek() == '{') {
+                ++i_;
+                members([&](const std::string& key) {
+                    if ((key == "id" || key == "type") && peek() == '"') (key == "id" ? f.id : f.type) = string();
+                    else value(3);
+                });
+            } else {
+                value(2);
+            }
+            f.end = i_;
+            out.push_back(std::move(f));
+        });
+        return out;
+    }
+
+    void value(int depth) {
+        if (depth > MAX_DEPTH) bad("nested too deeply");
+        space();
+        char c = peek();
+        if (c == '{') {
+            ++i_;
+            members([&](const std::string&) { value(depth + 1); });
+        } else if (c == '[') {
+            ++i_;
+            items(']', [&] { value(depth + 1); });
+        } else if (c == '"') {
+            skipString();
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            number();
+        } else if (!literal("true") && !literal("false") && !literal("null")) {
+            bad("expected a value");
+        }
+    }
+
+    bool literal(const char* word) {
+        size_t n = std::char_traits<char>::length(word);
+        if (t_.compare(i_, n, word) != 0) return false;
+        i_ += n;
+        return true;
+    }
+
+    void digits() {
+        if (!std::isdigit(static_cast<unsigned char>(peek()))) bad("expected a digit");
+        while (std::isdigit(static_cast<unsigned char>(peek()))) ++i_;
+    }
+
+    void number() {
+        if (peek() == '-') ++i_;
+        if (peek() == '0') ++i_;
+        else digits();
+        if (peek() == '.') {
+            ++i_;
+            digits();
+        }
+        if (peek() == 'e' || peek() == 'E') {
+            ++i_;
+            if (peek() == '+' || peek() == '-') ++i_;
+            digits();
+        }
+    }
+
+    // Past a string; true when it holds an escape.
+    bool skipString() {
+        ++i_;
+        bool escaped = false;
+        while (true) {
+            if (i_ >= t_.size()) bad("unterminated text");
+            unsigned char c = static_cast<unsigned char>(t_[i_]);
+            if (c == '"') {
+                ++i_;
+                return escaped;
+            }
+            if (c < 0x20) bad("a control character in a text");
+            if (c == '\\') {
+                escaped = true;
+                ++i_;
+                char e = peek();
+                if (e == 'u') {
+                    for (int k = 1; k <= 4; ++k)
+                        if (!std::isxdigit(static_cast<unsigned char>(i_ + k < t_.size() ? t_[i_ + k] : '\0')))
+                            bad("a \\u escape needs four hex digits");
+                    i_ += 4;
+                } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
+                    bad("unknown escape in a text");
+                }
+            }
+            ++i_;
+        }
+    }
+
+    // A string's value: its bytes, or, with escapes, as the JSON parser reads it.
+    std::string string() {
+        size_t start = i_;
+        bool escaped = skipString();
+        if (!escaped) return t_.substr(start + 1, i_ - start - 2);
+        try {
+            return json::parse(t_.begin() + static_cast<std::ptrdiff_t>(start),
+                               t_.begin() + static_cast<std::ptrdiff_t>(i_))
+                .get<std::string>();
+        } catch (const json::exception&) {
+            i_ = start;
+            bad("a text that is not valid UTF-8");
+        }
+    }
+
+    const std::string& t_;
+    size_t i_ = 0;
+};
+
 }  // namespace
+
+// A loaded document's text, kept for its symbols' parsing.
+struct ArtLibrary::Document {
+    std::string text, source;
+};
 
 ArtLibrary& ArtLibrary::instance() {
     static ArtLibrary lib;
@@ -293,71 +507,118 @@ bool ArtLibrary::loadFolder(const std::string& dir, std::string& error) {
 }
 
 bool ArtLibrary::loadText(const std::string& text, const std::string& source, std::string& error) {
-    json doc;
+    auto doc = std::make_shared<Document>(Document{text, source});
+    std::optional<std::vector<Found>> found;
     try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = source + ": " + linePosition(text, e.byte > 0 ? e.byte - 1 : 0) + ": malformed JSON (" + e.what() + ")";
-        return false;
-    } catch (const json::exception& e) {
-        error = source + ": malformed JSON (" + e.what() + ")";
+        found = Scan(doc->text).document();
+    } catch (const SyntaxError& e) {
+        error = source + ": " + linePosition(doc->text, e.at) + ": malformed JSON (" + e.what + ")";
         return false;
     }
     try {
-        if (!doc.is_object() || !doc.contains("symbols") || !doc["symbols"].is_array())
-            fail("top level", "expected {\"symbols\": [...]}");
-        std::set<std::string> seen;
-        for (size_t i = 0; i < doc["symbols"].size(); ++i) {
-            const json& s = doc["symbols"][i];
-            std::string id = s.value("id", "");
-            if (id.empty()) fail("symbols[" + std::to_string(i) + "]", "a symbol needs an id");
-            if (has(id) || seen.count(id)) fail(id, "the id is defined twice");
-            seen.insert(id);
-            std::string type = s.value("type", "");
-            if (type == "shape") shapes_[id] = parseShape(s, id);
-            else if (type == "text") texts_[id] = parseText(s, id);
-            else if (type == "clip" || type == "sprite") timelines_[id] = parseTimeline(s, id, type == "clip");
-            else fail(id, "type must be shape, text, clip or sprite");
+        if (!found) fail("top level", "expected {\"symbols\": [...]}");
+        std::map<std::string, Entry, std::less<>> added;
+        for (size_t i = 0; i < found->size(); ++i) {
+            const Found& f = (*found)[i];
+            if (!f.id || f.id->empty()) fail("symbols[" + std::to_string(i) + "]", "a symbol needs an id");
+            const std::string& id = *f.id;
+            if (has(id) || added.count(id)) fail(id, "the id is defined twice");
+            static const std::map<std::string, Entry::Kind, std::less<>> kinds = {
+                {"shape", Entry::Kind::Shape}, {"text", Entry::Kind::Text},
+                {"clip", Entry::Kind::Clip}, {"sprite", Entry::Kind::Sprite}};
+            auto kind = f.type ? kinds.find(*f.type) : kinds.end();
+            if (kind == kinds.end()) fail(id, "type must be shape, text, clip or sprite");
+            Entry e;
+            e.kind = kind->second;
+            e.doc = doc;
+            e.begin = f.begin;
+            e.end = f.end;
+            added.emplace(id, std::move(e));
         }
+        symbols_.merge(added);
     } catch (const ArtError& e) {
         error = source + ": " + e.where + ": " + e.what;
-        return false;
-    } catch (const json::exception& e) {
-        error = source + ": " + e.what();
         return false;
     }
     return true;
 }
 
-void ArtLibrary::clear() {
-    timelines_.clear();
-    shapes_.clear();
-    texts_.clear();
+void ArtLibrary::parse(Entry& e) const {
+    e.parsed = true;
+    const Document& doc = *e.doc;
+    try {
+        auto first = doc.text.begin() + static_cast<std::ptrdiff_t>(e.begin);
+        json s = json::parse(first, doc.text.begin() + static_cast<std::ptrdiff_t>(e.end));
+        std::string name = s.value("id", "");
+        switch (e.kind) {
+            case Entry::Kind::Shape: e.shape = parseShape(s, name); break;
+            case Entry::Kind::Text: e.text = parseText(s, name); break;
+            case Entry::Kind::Clip:
+            case Entry::Kind::Sprite: e.timeline = parseTimeline(s, name, e.kind == Entry::Kind::Clip); break;
+        }
+    } catch (const ArtError& err) {
+        e.fault = doc.source + ": " + err.where + ": " + err.what;
+    } catch (const json::parse_error& err) {
+        e.fault = doc.source + ": " + linePosition(doc.text, e.begin + (err.byte > 0 ? err.byte - 1 : 0)) +
+                  ": malformed JSON (" + err.what() + ")";
+    } catch (const json::exception& err) {
+        e.fault = doc.source + ": " + err.what();
+    }
 }
 
-bool ArtLibrary::has(const std::string& s) const {
-    return timelines_.count(s) || shapes_.count(s) || texts_.count(s);
+const ArtLibrary::Entry* ArtLibrary::parsed(const std::string& symbol) const {
+    auto it = symbols_.find(symbol);
+    if (it == symbols_.end()) return nullptr;
+    Entry& e = it->second;
+    if (!e.parsed) {
+        parse(e);
+        if (!e.fault.empty()) {
+            if (onFault_) {
+                onFault_(e.fault);
+            } else {
+                std::fprintf(stderr, "wrendle: %s\n", e.fault.c_str());
+                std::exit(1);
+            }
+        }
+    }
+    return e.fault.empty() ? &e : nullptr;
 }
+
+bool ArtLibrary::check(std::string& error) const {
+    for (auto& [id, e] : symbols_) {
+        if (!e.parsed) parse(e);
+        if (!e.fault.empty()) {
+            error = e.fault;
+            return false;
+        }
+    }
+    return true;
+}
+
+void ArtLibrary::setFaultHandler(FaultHandler handler) { onFault_ = std::move(handler); }
+
+void ArtLibrary::clear() { symbols_.clear(); }
+
+bool ArtLibrary::has(const std::string& s) const { return symbols_.count(s) > 0; }
 
 DisplayObjectPtr ArtLibrary::create(const std::string& symbol) const {
     instance();  // wires the clip factory
-    if (auto it = timelines_.find(symbol); it != timelines_.end()) {
-        auto clip = std::make_shared<MovieClip>(it->second);
+    const Entry* e = parsed(symbol);
+    if (!e) return nullptr;
+    if (e->timeline) {
+        auto clip = std::make_shared<MovieClip>(e->timeline);
         clip->setArtClass(symbol);
         MovieClip::applyClassScripts(*clip);
         return clip;
     }
-    if (auto it = shapes_.find(symbol); it != shapes_.end()) {
-        auto s = std::make_shared<Shape>(it->second);
+    if (e->shape) {
+        auto s = std::make_shared<Shape>(e->shape);
         s->setArtClass(symbol);
         return s;
     }
-    if (auto it = texts_.find(symbol); it != texts_.end()) {
-        auto t = std::make_shared<TextField>(*it->second);
-        t->setArtClass(symbol);
-        return t;
-    }
-    return nullptr;
+    auto t = std::make_shared<TextField>(*e->text);
+    t->setArtClass(symbol);
+    return t;
 }
 
 MovieClipPtr ArtLibrary::createClip(const std::string& symbol) const {
@@ -366,24 +627,22 @@ MovieClipPtr ArtLibrary::createClip(const std::string& symbol) const {
 
 std::vector<std::string> ArtLibrary::symbolNames() const {
     std::vector<std::string> names;
-    for (auto& [k, v] : timelines_) names.push_back(k);
-    for (auto& [k, v] : shapes_) names.push_back(k);
-    for (auto& [k, v] : texts_) names.push_back(k);
-    std::sort(names.begin(), names.end());
+    names.reserve(symbols_.size());
+    for (auto& [k, v] : symbols_) names.push_back(k);
     return names;
 }
 
 std::shared_ptr<const TimelineData> ArtLibrary::timeline(const std::string& s) const {
-    auto it = timelines_.find(s);
-    return it == timelines_.end() ? nullptr : it->second;
+    const Entry* e = parsed(s);
+    return e ? e->timeline : nullptr;
 }
 std::shared_ptr<const ShapeData> ArtLibrary::shape(const std::string& s) const {
-    auto it = shapes_.find(s);
-    return it == shapes_.end() ? nullptr : it->second;
+    const Entry* e = parsed(s);
+    return e ? e->shape : nullptr;
 }
 std::shared_ptr<const TextData> ArtLibrary::text(const std::string& s) const {
-    auto it = texts_.find(s);
-    return it == texts_.end() ? nullptr : it->second;
+    const Entry* e = parsed(s);
+    return e ? e->text : nullptr;
 }
 
 namespace {
@@ -426,7 +685,10 @@ json partsOf(const ArtLibrary& lib, const std::string& symbol, int depth) {
 
 std::string ArtLibrary::listJson() const {
     json out = json::array();
-    for (auto& [id, tl] : timelines_) {
+    for (auto& [id, entry] : symbols_) {
+        if (entry.kind != Entry::Kind::Clip && entry.kind != Entry::Kind::Sprite) continue;
+        auto tl = timeline(id);
+        if (!tl) continue;
         json labels = json::object();
         for (auto& [f, l] : tl->labels) labels[l] = f;
         out.push_back({{"class", id}, {"frames", tl->totalFrames}, {"labels", labels},

@@ -32,6 +32,8 @@ constexpr double EPSILON_MS = 1e-6;
 
 struct Channel {
     int id = 0;
+    std::string asset;
+    int repeats = 1;
     int mix = -1;  // the mixer's channel, -1 when nothing is heard
     bool stream = false;  // heard on the mixer's one music stream
     std::shared_ptr<Sound> sound;
@@ -134,6 +136,7 @@ struct State {
     std::vector<Channel> channels;
     std::vector<int> owner;  // mixer channel -> our channel id, 0 for none
     int streamOwner = 0;     // the channel heard on the music stream, 0 for none
+    int latestStream = 0;    // the stream started last, heard or not, 0 for none
     int nextId = 1;
     std::deque<SoundPlay> plays;
     TimerPtr poller;
@@ -208,10 +211,13 @@ void forgetSounds() {
 }
 
 // A channel of `snd` with its timing, not yet heard.
-Channel newChannel(std::shared_ptr<Sound> snd, int repeats, double volume, std::function<void()> onComplete) {
+Channel newChannel(const std::string& name, std::shared_ptr<Sound> snd, int repeats, double volume,
+                   std::function<void()> onComplete) {
     auto& s = state();
     Channel c;
     c.id = s.nextId++;
+    c.asset = name;
+    c.repeats = repeats;
     c.sound = std::move(snd);
     c.startMs = Clock::now();
     c.endMs = c.startMs + c.sound->lengthMs() * repeats;
@@ -229,6 +235,28 @@ int addChannel(Channel c, const std::string& name, const std::string& player) {
     return s.channels.back().id;
 }
 
+// A device opened while channels play (in the browser, at the first touch): the
+// sounds started before it go on in silence on the clock, but the music started last
+// is heard from where the clock has it.
+void resumeMusic() {
+    Channel* c = find(state().latestStream);
+    if (!c || c->mix >= 0 || c->stream) return;
+    auto snd = Audio::streamed(c->asset);
+    double length = snd ? snd->lengthMs() : 0;
+    if (!snd || !snd->music() || length <= 0) return;
+    double elapsed = std::max(0.0, Clock::now() - c->startMs);
+    double played = std::floor(elapsed / length);
+    if (c->repeats != INT_MAX && played >= c->repeats) return;
+    int plays = c->repeats == INT_MAX ? -1 : c->repeats - static_cast<int>(played);
+    auto& s = state();
+    setStreamVolume(c->volume);
+    if (Mix_PlayMusic(snd->music(), plays) != 0) return;
+    Mix_SetMusicPosition((elapsed - played * length) / 1000.0);
+    c->sound = std::move(snd);
+    c->stream = true;
+    s.streamOwner = c->id;
+}
+
 }  // namespace
 
 bool Audio::open() {
@@ -240,12 +268,12 @@ bool Audio::open() {
     }
     Mix_Init(MIX_INIT_OGG);
     Mix_AllocateChannels(FIRST_CHANNELS);
-    haltAll();
     s.owner.assign(FIRST_CHANNELS, 0);
     // What was loaded without a device holds no samples.
     forgetSounds();
     s.opened = true;
     setMasterVolume(s.master);
+    resumeMusic();
     return true;
 }
 
@@ -321,7 +349,7 @@ int Audio::play(const std::string& name, int repeats, double volume, const std::
     auto& s = state();
     repeats = std::max(1, repeats);
     volume = std::clamp(volume, 0.0, 1.0);
-    Channel c = newChannel(snd, repeats, volume, std::move(onComplete));
+    Channel c = newChannel(name, snd, repeats, volume, std::move(onComplete));
     if (s.opened && snd->chunk()) {
         int k = freeMixChannel();
         if (k >= 0) {
@@ -359,7 +387,8 @@ int Audio::playStreamed(const std::string& name, int repeats, double volume, con
     auto& s = state();
     repeats = std::max(1, repeats);
     volume = std::clamp(volume, 0.0, 1.0);
-    Channel c = newChannel(snd, repeats, volume, std::move(onComplete));
+    Channel c = newChannel(name, snd, repeats, volume, std::move(onComplete));
+    s.latestStream = c.id;
     if (s.opened && snd->music()) {
         // The stream it takes over goes on in silence, on the clock, as a play nothing
         // is heard of.

@@ -23,7 +23,9 @@ struct SoundPlay {
 // without a device) a channel completes when the game clock has passed its length.
 class Audio {
 public:
-    // Opens the device; a machine without one runs silent (and says so once).
+    // Opens the device; a machine without one runs silent (and says so once). Opened
+    // while channels play, it lets them go on in silence on the clock, except the
+    // music started last, which is heard from where the clock has it.
     static bool open();
     static void close();
     static bool isOpen();

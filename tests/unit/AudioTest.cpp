@@ -219,6 +219,43 @@ TEST(AudioDeviceTest, OnTheRealClockTheDeviceTellsTheEnd) {
     Audio::close();
 }
 
+// The browser opens the device at the first touch, while the game already plays: what
+// was started before goes on to its end on the clock, unheard, and the music started
+// last is heard from where the clock has it.
+TEST(AudioDeviceTest, OpenedWhileChannelsPlayTheMusicPicksUpWhereTheClockIs) {
+    testsupport::VirtualClock clock;
+    Audio::close();
+    Audio::resetForTests();
+    Audio::setSoundFolder(game::assetsDir() + "/sounds");
+    int hits = 0;
+    int hit = Audio::play("SFX_hit1", 1, 1, "sfx", [&] { ++hits; });
+    Audio::playStreamed("M_jingle", 1, 1, "music");
+    int song = Audio::playStreamed("M_song1", INT_MAX, 0.5, "music");
+    double hitMs = Audio::sound("SFX_hit1")->lengthMs();
+    ASSERT_GT(Audio::streamed("M_song1")->lengthMs(), 1000);
+    // 12 frames of 17068/1024 ms: the song is 200.02 ms in.
+    testsupport::runFrames<eng::Timer>(12);
+    ASSERT_GT(hitMs, 12 * eng::Clock::FRAME_MS);
+
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(Audio::open());
+    EXPECT_TRUE(Audio::playing(hit));
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    ASSERT_TRUE(Mix_PlayingMusic());
+    auto* music = Audio::streamed("M_song1")->music();
+    ASSERT_NE(music, nullptr);
+    EXPECT_NEAR(Mix_GetMusicPosition(music), 0.200, 0.05);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);  // the song's, not the jingle's
+    EXPECT_EQ(Audio::takePlays().size(), 3u);  // picking the music up is no new play
+
+    testsupport::runFrames<eng::Timer>(static_cast<int>(std::ceil(hitMs / eng::Clock::FRAME_MS)));
+    EXPECT_EQ(hits, 1);
+    EXPECT_FALSE(Audio::playing(hit));
+    EXPECT_TRUE(Audio::playing(song));
+    Audio::resetForTests();
+    Audio::close();
+}
+
 INSTANTIATE_TEST_SUITE_P(DeviceOrNone, AudioTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "DummyDevice" : "NoDevice"; });
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/ArtLibrary.h"
 #include "engine/MovieClip.h"
 #include "engine/Shape.h"
@@ -107,16 +110,96 @@ TEST_F(MovieClipTest, UnknownLabelsAndFramesAreHarmless) {
     EXPECT_EQ(eng::ArtLibrary::instance().create("Missing"), nullptr);
 }
 
+// Faults of the JSON itself and of the index (ids, types) are found as a file loads,
+// wherever in the file they are; the file then adds nothing.
 TEST_F(MovieClipTest, MalformedArtNamesTheFileAndPosition) {
     auto& lib = eng::ArtLibrary::instance();
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // The second comma is the 13th character of line 2.
+        {"{\"symbols\": [\n {\"id\": \"a\",, }]}", "broken.json: line 2, column 13: malformed JSON"},
+        // Deep inside a symbol's paths: a missing comma before "fill", at column 67.
+        {R"({"symbols": [{"id": "b", "type": "shape", "paths": [{"d": "M 0 0" "fill": "#fff"}]}]})",
+         "broken.json: line 1, column 67: malformed JSON"},
+        {R"({"symbols": [{"id": "b", "type": "text", "text": "open]})", "broken.json: line 1, column 57: malformed JSON"},
+        {R"({"symbols": [{"id": "b", "type": "shape", "size": 1.}]})", "broken.json: line 1, column 53: malformed JSON"},
+        {R"({"symbols": []} [])", "broken.json: line 1, column 17: malformed JSON"},
+        {R"({"art": []})", "broken.json: top level"},
+        {R"({"symbols": [{"type": "shape"}]})", "broken.json: symbols[0]: a symbol needs an id"},
+        {R"({"symbols": [{"id": "c", "type": "circle"}]})", "broken.json: c: type must be"},
+        {R"({"symbols": [{"id": "c", "type": "sprite"}, {"id": "dot", "type": "sprite"}]})",
+         "broken.json: dot: the id is defined twice"},
+        {R"({"symbols": [{"id": "c", "type": "sprite"}, {"id": "c", "type": "shape"}]})",
+         "broken.json: c: the id is defined twice"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_FALSE(lib.loadText(c.text, "broken.json", err)) << c.text;
+        EXPECT_NE(err.find(c.expected), std::string::npos) << c.text << "\n" << err;
+        EXPECT_FALSE(lib.has("b") || lib.has("c")) << c.text;
+    }
+}
+
+// A fault in a symbol's content is found when the symbol is first asked for: told once,
+// with the file and the place in the symbol; the lookup answers as for an unknown name
+// and the file's other symbols still work.
+TEST_F(MovieClipTest, DamagedSymbolIsReportedAtItsFirstUse) {
+    auto& lib = eng::ArtLibrary::instance();
+    std::vector<std::string> faults;
+    lib.setFaultHandler([&](const std::string& e) { faults.push_back(e); });
     std::string err;
-    EXPECT_FALSE(lib.loadText("{\"symbols\": [\n {\"id\": \"a\",, }]}", "broken.json", err));
-    EXPECT_NE(err.find("broken.json: line 2"), std::string::npos) << err;
-    EXPECT_FALSE(lib.loadText(R"({"symbols": [{"id": "b", "type": "shape", "paths": [{"d": "M 0 0 A 1 1"}]}]})",
-                              "arc.json", err));
-    EXPECT_NE(err.find("arc.json: b.paths[0]"), std::string::npos) << err;
-    EXPECT_FALSE(lib.loadText(R"({"symbols": [{"id": "dot", "type": "sprite"}]})", "dup.json", err));
-    EXPECT_NE(err.find("defined twice"), std::string::npos) << err;
+    ASSERT_TRUE(lib.loadText("{\"symbols\": [\n"
+                             " {\"id\": \"good\", \"type\": \"clip\", \"layers\": [{\"keys\": [{\"symbol\": \"dot\"}]}]},\n"
+                             " {\"id\": \"arc\", \"type\": \"shape\", \"paths\": [{\"d\": \"M 0 0 A 1 1\"}]},\n"
+                             " {\"id\": \"label\", \"type\": \"text\", \"text\": \"\xff\"}\n"
+                             "]}",
+                             "damaged.json", err))
+        << err;
+    EXPECT_TRUE(lib.has("arc"));
+    EXPECT_TRUE(faults.empty());
+
+    EXPECT_EQ(lib.create("arc"), nullptr);
+    EXPECT_EQ(lib.shape("arc"), nullptr);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].find("damaged.json: arc.paths[0]: unsupported path command 'A'"), 0u) << faults[0];
+
+    // Bytes that are no UTF-8 are found by the parse, placed on the symbol's own line.
+    EXPECT_EQ(lib.text("label"), nullptr);
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[1].find("damaged.json: line 4, column "), 0u) << faults[1];
+
+    auto good = lib.createClip("good");
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->numChildren(), 1u);
+
+    EXPECT_FALSE(lib.check(err));
+    EXPECT_NE(err.find("damaged.json: "), std::string::npos) << err;
+    EXPECT_EQ(faults.size(), 2u);
+    lib.setFaultHandler({});
+}
+
+// check() parses what no lookup reached, so a whole-library check still finds the fault.
+TEST_F(MovieClipTest, CheckFindsADamagedSymbolNothingAskedFor) {
+    auto& lib = eng::ArtLibrary::instance();
+    std::string err;
+    EXPECT_TRUE(lib.check(err)) << err;
+    ASSERT_TRUE(lib.loadText(R"({"symbols": [{"id": "late", "type": "clip", "frames": 0}]})", "late.json", err)) << err;
+    EXPECT_FALSE(lib.check(err));
+    EXPECT_EQ(err, "late.json: late.frames: a clip has at least one frame");
+}
+
+// Without a handler a damaged symbol ends the program with its fault, as a fault found
+// while loading does.
+TEST_F(MovieClipTest, DamagedSymbolEndsTheProgramByDefault) {
+    auto& lib = eng::ArtLibrary::instance();
+    std::string err;
+    ASSERT_TRUE(lib.loadText(R"({"symbols": [{"id": "bad", "type": "shape", "paths": [{"fill": "red"}]}]})",
+                             "colour.json", err))
+        << err;
+    EXPECT_EXIT(lib.create("bad"), ::testing::ExitedWithCode(1), "colour.json: bad.paths\\[0\\].fill: a colour must start with #");
 }
 
 }  // namespace

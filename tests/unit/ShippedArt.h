@@ -16,7 +16,8 @@ protected:
         auto& lib = eng::ArtLibrary::instance();
         lib.clear();
         std::string err;
-        loaded = lib.loadFolder(std::string(WRENDLE_ASSETS) + "/art", err);
+        // Every symbol parsed now: a damaged one fails the suite here, by name.
+        loaded = lib.loadFolder(std::string(WRENDLE_ASSETS) + "/art", err) && lib.check(err);
         error = err;
     }
     static void TearDownTestSuite() { eng::ArtLibrary::instance().clear(); }

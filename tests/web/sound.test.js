@@ -1,0 +1,29 @@
+// The page opens its audio device at the first touch or key, not while it starts: a
+// browser lets sound start only after a gesture, and the start does not wait for it.
+'use strict';
+const assert = require('assert');
+const { run } = require('./page');
+
+const audioState = (game) => game.page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+
+run(async (session) => {
+  for (const gesture of ['touch', 'key']) {
+    const game = await session.open();
+    try {
+      await game.harness('frames 20\nexpect-screen PreLoader');
+      assert.strictEqual(await audioState(game), 'none', 'no audio device before any gesture');
+      if (gesture === 'touch') {
+        const centre = { x: game.width / 2, y: game.height / 2, id: 0 };
+        await game.fingers([centre]);
+        await game.fingers([]);
+      } else {
+        await game.page.keyboard.press('Shift');
+      }
+      assert.strictEqual(await audioState(game), 'running', `the ${gesture} opens the device and it plays`);
+      // The start goes on to the menu as it does without sound.
+      await game.harness('wait 4500\nexpect-screen Menu');
+    } finally {
+      await game.close();
+    }
+  }
+});
