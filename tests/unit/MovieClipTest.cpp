@@ -182,6 +182,33 @@ TEST_F(MovieClipTest, DamagedSymbolIsReportedAtItsFirstUse) {
 }
 
 // check() parses what no lookup reached, so a whole-library check still finds the fault.
+// Counts in the art are whole numbers an int holds: one past it (or a fraction) is a fault
+// of the file, never converted as it stands.
+TEST_F(MovieClipTest, CountsAnIntCannotHoldAreFaults) {
+    struct Case {
+        const char* symbol;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"id": "t", "type": "text", "maxChars": 6.6e82})", "t.maxChars: expected a whole number of characters"},
+        {R"({"id": "t", "type": "text", "maxChars": 4294967301})", "t.maxChars: expected a whole number of characters"},
+        {R"({"id": "c", "type": "clip", "frames": 2.4e27})", "c.frames: expected a whole number of frames"},
+        {R"({"id": "c", "type": "clip", "frames": 10, "stops": [1.5]})", "c.stops: expected a whole number of frames"},
+    };
+    for (const Case& c : cases) {
+        eng::ArtLibrary lib;
+        std::string err;
+        ASSERT_TRUE(lib.loadText(std::string(R"({"symbols": [)") + c.symbol + "]}", "counts.json", err)) << err;
+        EXPECT_FALSE(lib.check(err)) << c.symbol;
+        EXPECT_NE(err.find(std::string("counts.json: ") + c.expected), std::string::npos) << c.symbol << "\n" << err;
+    }
+    eng::ArtLibrary lib;
+    std::string err;
+    ASSERT_TRUE(lib.loadText(R"({"symbols": [{"id": "t", "type": "text", "maxChars": 12}]})", "counts.json", err));
+    ASSERT_TRUE(lib.check(err)) << err;
+    EXPECT_EQ(lib.text("t")->maxChars, 12);
+}
+
 TEST_F(MovieClipTest, CheckFindsADamagedSymbolNothingAskedFor) {
     auto& lib = eng::ArtLibrary::instance();
     std::string err;
