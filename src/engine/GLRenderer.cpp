@@ -46,6 +46,14 @@ constexpr double kCoarsePixels = 256.0 * 256.0;
 // rest wait for the next frames, or until drawn with nothing else to show. A raster
 // larger than that goes up in bands of rows over several frames.
 constexpr size_t kUploadPixels = size_t{1} << 19;
+// Still, upright art whose raster would have more pixels than this is rastered only
+// where it lands on the view, with a margin of this many view pixels, when that leaves
+// out a good part of it. Art that turns, or moved in the last frames, is rastered
+// whole: it would leave its part within a few frames.
+constexpr double kClipFromPixels = 1 << 19;
+constexpr double kClipMargin = 96;
+constexpr double kClipShare = 0.85;
+constexpr std::uint64_t kStillFrames = 30;
 // Freeing this much at once is worth handing the memory back to the system.
 #if defined(__GLIBC__)
 constexpr size_t kTrimAfter = size_t{8} << 20;
@@ -183,7 +191,19 @@ struct CachedRaster {
     double lastUseMs = 0;  // on the game clock
     double windowMax = 0;  // largest drawn scale since the last sweep
     size_t bytes = 0;
+    // What the frame's instances of the content need of it, so far this frame; what
+    // showed of it the frame before, and whether that has ever moved.
+    std::uint64_t regionFrame = 0;
+    RasterCache::Region region;
+    Rect shown;
+    bool moved = false;
+    std::uint64_t movedFrame = 0;
 };
+
+bool within(const Rect& inner, const Rect& outer, double slack) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.w <= outer.x + outer.w + slack && inner.y + inner.h <= outer.y + outer.h + slack;
+}
 
 // A finished raster on its way to the GPU: one larger than a frame's share goes up in
 // bands of rows over several frames, into a texture of its own, drawn once it is whole.
@@ -466,7 +486,7 @@ private:
     // Asks for the rasters of content about to be drawn with `m`, drawing nothing.
     void prepare(DisplayObject& o, const Matrix& m) {
         if (auto* s = dynamic_cast<Shape*>(&o)) {
-            if (s->data()) shapeRaster(*s, m.maxScale(), false);
+            if (s->data()) shapeRaster(*s, m, false);
         } else if (auto* t = dynamic_cast<TextField*>(&o)) {
             textRaster(*t, m.maxScale(), false);
         } else if (auto* c = dynamic_cast<Container*>(&o)) {
@@ -488,7 +508,7 @@ private:
             // A pixel around it for the anti-aliased edge.
             double pad = 1 / std::max(m.maxScale(), 1e-9);
             if (s->data() && onView(m, b))
-                drawPiece(shapeRaster(*s, m.maxScale(), true), m, ct, alpha, {b.x - pad, b.y - pad, b.w + 2 * pad, b.h + 2 * pad});
+                drawPiece(shapeRaster(*s, m, true), m, ct, alpha, {b.x - pad, b.y - pad, b.w + 2 * pad, b.h + 2 * pad});
         } else if (auto* t = dynamic_cast<TextField*>(&o)) {
             Rect box = t->localBounds();
             double pad = t->style().outlineWidth + 1 / std::max(m.maxScale(), 1e-9);
@@ -508,19 +528,65 @@ private:
         const void* key = nullptr;
         CachedRaster* raster = nullptr;
         bool missing = false;  // none to draw: waited for once the frame knows it shows
+        Rect shows;  // of the content, in local units; empty for all of it
     };
 
-    Piece piece(const void* key, CachedRaster& e, RasterCache::Use use) {
-        if (use == RasterCache::Use::Missing || (sync_ && use == RasterCache::Use::StandIn)) return {key, nullptr, true};
+    // Whether the entry's texture holds what shows of the content (within half a pixel).
+    static bool holdsShown(const CachedRaster& e, const Rect& shows) {
+        return shows.empty() || within(shows, e.mask.local, 0.5 / std::max(e.scale, 1e-9));
+    }
+
+    Piece piece(const void* key, CachedRaster& e, RasterCache::Use use, const Rect& shows = {}) {
+        if (use == RasterCache::Use::Missing || (sync_ && use == RasterCache::Use::StandIn)) return {key, nullptr, true, shows};
         // Its raster waits for its upload: taken once the frame knows it shows, so that
         // content under a cover (a screen built under its transition) waits its turn.
-        if (!e.ready && toUpload_.count(key)) return {key, nullptr, true};
-        return {key, e.ready && !e.hull.empty() ? &e : nullptr, false};
+        // One of another part of the content than shows now is as good as none.
+        if ((!e.ready && toUpload_.count(key)) || (e.ready && !holdsShown(e, shows))) return {key, nullptr, true, shows};
+        return {key, e.ready && !e.hull.empty() ? &e : nullptr, false, shows};
+    }
+
+    // The part of the art drawn with `m` that lands on the view, grown by `margin` view
+    // pixels.
+    Rect seenPart(const ShapeData& data, const Matrix& m, double margin) const {
+        Rect view{-margin, -margin, viewW_ + 2 * margin, viewH_ + 2 * margin};
+        return m.inverted().apply(view).intersected(data.bounds);
+    }
+
+    // What this frame needs of large art drawn with `m` at raster scale `scale`: only
+    // the part on the view, for every instance drawn so far this frame, when that is well
+    // smaller than all of it and the art stays where it is.
+    const RasterCache::Region& regionFor(CachedRaster& e, const ShapeData& data, const Matrix& m, double scale) {
+        const Rect& b = data.bounds;
+        const bool again = e.regionFrame == frame_;
+        if (!again) {
+            e.shown = e.region.shows;
+            e.region = {};
+        }
+        e.regionFrame = frame_;
+        if ((again && e.region.whole) || m.b != 0 || m.c != 0 || b.w * b.h * scale * scale <= kClipFromPixels)
+            return e.region = {};
+        Rect shows = seenPart(data, m, 2);
+        // Moving is showing what did not show the frame before; a pixel's drift (a
+        // tween's rounding) is not.
+        if (!again && !e.shown.empty() && !within(shows, e.shown, 1 / std::max(scale, 1e-9))) {
+            e.moved = true;
+            e.movedFrame = frame_;
+        }
+        if (e.moved && frame_ - e.movedFrame < kStillFrames) return e.region = {};
+        RasterCache::Region r{false, shows, seenPart(data, m, kClipMargin / 2), seenPart(data, m, kClipMargin)};
+        if (again) {
+            r.shows = r.shows.united(e.region.shows);
+            r.soon = r.soon.united(e.region.soon);
+            r.make = r.make.united(e.region.make);
+        }
+        if (r.make.empty() || r.make.w * r.make.h > kClipShare * b.w * b.h) r = {};
+        return e.region = r;
     }
 
     // `drawn`: the largest scale the content is drawn at; `drawing`: this frame draws it
     // (rather than preparing it ahead).
-    Piece shapeRaster(const Shape& s, double drawn, bool drawing) {
+    Piece shapeRaster(const Shape& s, const Matrix& m, bool drawing) {
+        const double drawn = m.maxScale();
         if (!(drawn > 0)) return {};
         const auto& data = s.data();
         CachedRaster& e = cache_[data.get()];
@@ -529,10 +595,13 @@ private:
         // Content prepared ahead counts as in use, so that its raster is kept for it.
         if (drawing) touch(e, drawn);
         else used(e);
+        const RasterCache::Region& region = regionFor(e, *data, m, target);
         auto use = rasters_.ask(data.get(), 0, target, [&] {
-            return [data, target] { return outlined(rasterShape(*data, target)); };
-        });
-        return piece(data.get(), e, use);
+            return [data, target, whole = region.whole, part = region.make] {
+                return outlined(whole ? rasterShape(*data, target) : rasterShape(*data, target, part));
+            };
+        }, false, region);
+        return piece(data.get(), e, use, region.whole ? data->bounds : region.shows);
     }
 
     Piece textRaster(const TextField& t, double drawn, bool drawing) {
@@ -673,7 +742,7 @@ private:
         // The raster again at the same scale, for its coverage.
         Raster again;
         if (e.shape) {
-            again = rasterShape(*e.shape, e.scale);
+            again = rasterShape(*e.shape, e.scale, e.mask.local);
         } else if (auto text = std::dynamic_pointer_cast<const TextField>(e.text.lock())) {
             again = rasterTextField(*text, e.scale);
         }
@@ -709,7 +778,7 @@ private:
         item.y0 = static_cast<float>(r.y);
         item.x1 = static_cast<float>(r.x + r.w);
         item.y1 = static_cast<float>(r.y + r.h);
-        waiting_.push_back({items_.size(), p.key, m, ct, alpha});
+        waiting_.push_back({items_.size(), p.key, m, ct, alpha, p.shows});
         items_.push_back(item);
     }
 
@@ -726,10 +795,13 @@ private:
             CachedRaster& e = it->second;
             // Made once per frame, however many sprites draw it; a finished raster still
             // waiting for its upload goes up first.
-            bool uploaded = !e.ready && uploadNow(w.key, e);
-            if (!uploaded && (!e.ready || sync_)) {
+            // One of another part of the art than shows is replaced by the one made for it.
+            bool cut = e.ready && !holdsShown(e, w.shows);
+            bool uploaded = (!e.ready || cut) && uploadNow(w.key, e);
+            if (uploaded) cut = !holdsShown(e, w.shows);
+            if (cut || (!uploaded && (!e.ready || sync_))) {
                 Raster r;
-                if (!sync_ && e.shape && coarse(*e.shape, w.m.maxScale(), r)) {
+                if (!sync_ && !e.ready && e.shape && coarse(*e.shape, w.m.maxScale(), r)) {
                     rasters_.standIn(w.key, r);
                     upload(e, std::move(r));
                 } else if (rasters_.await(w.key, r)) {
@@ -964,9 +1036,12 @@ private:
                 continue;
             }
             // Settled at a scale well away from the raster's: draw it again at that scale.
+            // Art that has come to rest, drawn from a raster of all of it, is made again
+            // of the part that shows.
             if (!e.uniform && e.windowMax > 0) {
                 double want = e.shape ? shapeScaleFor(*e.shape, e.windowMax) : std::max(e.windowMax, 1.0);
-                if (want > e.scale * 1.05 || want * 2 < e.scale) rasters_.markStale(it->first);
+                bool settled = e.shape && !e.region.whole && within(e.shape->bounds, e.mask.local, 0);
+                if (want > e.scale * 1.05 || want * 2 < e.scale || settled) rasters_.markStale(it->first);
             }
             e.windowMax = 0;
             ++it;
@@ -1051,6 +1126,7 @@ private:
         Matrix m;
         ColorTransform ct;
         double alpha;
+        Rect shows;
     };
     std::vector<Waiting> waiting_;
     // Finished rasters not uploaded yet, oldest first.
