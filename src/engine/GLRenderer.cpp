@@ -48,8 +48,9 @@ constexpr double kCoarsePixels = 256.0 * 256.0;
 constexpr size_t kUploadPixels = size_t{1} << 19;
 // Still, upright art whose raster would have more pixels than this is rastered only
 // where it lands on the view, with a margin of this many view pixels, when that leaves
-// out a good part of it. Art that turns, or moved in the last frames, is rastered
-// whole: it would leave its part within a few frames.
+// out a good part of it. Art that turns, or that came or moved in the last frames, is
+// rastered whole: it would leave its part within a few frames, and then the frame
+// would wait for its next raster.
 constexpr double kClipFromPixels = 1 << 19;
 constexpr double kClipMargin = 96;
 constexpr double kClipShare = 0.85;
@@ -196,8 +197,7 @@ struct CachedRaster {
     std::uint64_t regionFrame = 0;
     RasterCache::Region region;
     Rect shown;
-    bool moved = false;
-    std::uint64_t movedFrame = 0;
+    std::uint64_t stillFrom = 0;  // the frame from which it has not moved; 0 before it is drawn
 };
 
 bool within(const Rect& inner, const Rect& outer, double slack) {
@@ -563,23 +563,21 @@ private:
             e.region = {};
         }
         e.regionFrame = frame_;
-        if ((again && e.region.whole) || m.b != 0 || m.c != 0 || b.w * b.h * scale * scale <= kClipFromPixels)
-            return e.region = {};
-        Rect shows = seenPart(data, m, 2);
-        // Moving is showing what did not show the frame before; a pixel's drift (a
-        // tween's rounding) is not.
-        if (!again && !e.shown.empty() && !within(shows, e.shown, 1 / std::max(scale, 1e-9))) {
-            e.moved = true;
-            e.movedFrame = frame_;
-        }
-        if (e.moved && frame_ - e.movedFrame < kStillFrames) return e.region = {};
-        RasterCache::Region r{false, shows, seenPart(data, m, kClipMargin / 2), seenPart(data, m, kClipMargin)};
+        if (m.b != 0 || m.c != 0 || b.w * b.h * scale * scale <= kClipFromPixels) return e.region = {true, b, {}, {}};
+        RasterCache::Region r{false, seenPart(data, m, 2), seenPart(data, m, kClipMargin / 2), seenPart(data, m, kClipMargin)};
         if (again) {
+            r.whole = e.region.whole;
             r.shows = r.shows.united(e.region.shows);
             r.soon = r.soon.united(e.region.soon);
             r.make = r.make.united(e.region.make);
         }
-        if (r.make.empty() || r.make.w * r.make.h > kClipShare * b.w * b.h) r = {};
+        // Moving is showing what did not show the frame before; a pixel's drift (a
+        // tween's rounding) is not.
+        if (!e.stillFrom || (!again && !e.shown.empty() && !within(r.shows, e.shown, 1 / std::max(scale, 1e-9))))
+            e.stillFrom = frame_;
+        if (frame_ - e.stillFrom < kStillFrames || r.make.empty() || r.make.w * r.make.h > kClipShare * b.w * b.h)
+            r.whole = true;
+        if (r.whole) r.soon = r.make = {};
         return e.region = r;
     }
 
@@ -601,7 +599,7 @@ private:
                 return outlined(whole ? rasterShape(*data, target) : rasterShape(*data, target, part));
             };
         }, false, region);
-        return piece(data.get(), e, use, region.whole ? data->bounds : region.shows);
+        return piece(data.get(), e, use, region.shows.empty() ? data->bounds : region.shows);
     }
 
     Piece textRaster(const TextField& t, double drawn, bool drawing) {

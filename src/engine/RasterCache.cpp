@@ -43,7 +43,7 @@ RasterCache::Use RasterCache::ask(const void* key, unsigned version, double want
         e.ticketPart = region.whole ? Rect{} : region.make;
         tickets_[e.ticket] = key;
     }
-    if (e.has && !holds(e.all, e.part, region, region.shows)) return Use::Missing;
+    if (e.has && !e.all && (region.shows.empty() || !within(region.shows, e.part))) return Use::Missing;
     if (fits) return Use::Shown;  // it holds what shows; the one coming holds what will
     return e.has ? Use::StandIn : Use::Missing;
 }

@@ -28,9 +28,11 @@ public:
     // Makes the job that rasterises the content as it is now.
     using MakeJob = std::function<RasterWorker::Job()>;
     // The part of large content a frame needs, in its local units: the raster drawn must
-    // hold `shows`; once `soon` (what shows, with some margin) leaves the one it has or
-    // the one coming, a raster of `make` is asked for (the job makes that part). By
-    // default a frame needs all of it, and only a raster of all of it serves.
+    // hold `shows` (all of it when empty); once `soon` (what shows, with some margin)
+    // leaves the one it has or the one coming, a raster of `make` is asked for (the job
+    // makes that part). With `whole`, one of all of it is asked for instead, and only
+    // that serves once it comes; one of a part may stand in meanwhile if it holds what
+    // shows. By default a frame needs all of it.
     struct Region {
         bool whole = true;
         Rect shows, soon, make;

@@ -266,6 +266,24 @@ TEST_F(RasterCacheTest, WholeAndPartRastersServeWhatTheyHold) {
     EXPECT_EQ(cache.ask(&other, 0, 1, at(1, 3), false, part), Use::Shown);
     EXPECT_EQ(worker.queued.size(), 1u);
     EXPECT_EQ(worker.cancels, 0);
+    // Art that moves asks for all of it; the part it has is drawn meanwhile while it holds
+    // what shows, and not once it does not.
+    {
+        FakeWorker w;
+        RasterCache rc(w, 1.5);
+        rc.ask(key, 0, 1, at(1), false, part);
+        w.finishAll();
+        rc.collect();
+        EXPECT_EQ(rc.ask(key, 0, 1, at(1, 5), false, {true, {1, 1, 9, 9}, {}, {}}), Use::Shown);
+        EXPECT_EQ(w.queued.size(), 1u);
+        EXPECT_EQ(rc.ask(key, 0, 1, at(1), false, {true, {4, 4, 9, 9}, {}, {}}), Use::Missing);
+        EXPECT_EQ(w.cancels, 0);
+        w.finishAll();
+        ASSERT_EQ(rc.collect().size(), 1u);
+        EXPECT_EQ(rc.ask(key, 0, 1, at(1), false, {true, {40, 40, 9, 9}, {}, {}}), Use::Shown);
+        EXPECT_EQ(rc.ask(key, 0, 1, at(1), false, part), Use::Shown);
+        EXPECT_TRUE(w.queued.empty());
+    }
     // A part coming that holds what soon shows is let finish; one that does not is replaced.
     const RasterCache::Region moved{false, {5, 0, 10, 10}, {4, -1, 12, 12}, {3, -2, 14, 14}};
     FakeWorker w;
