@@ -46,6 +46,10 @@ constexpr double kCoarsePixels = 256.0 * 256.0;
 // rest wait for the next frames, or until drawn with nothing else to show. A raster
 // larger than that goes up in bands of rows over several frames.
 constexpr size_t kUploadPixels = size_t{1} << 19;
+// Finished rasters waiting for their upload are kept to about this many bytes: beyond
+// it the workers start no more until the uploads catch up. Made faster than they go up,
+// they would only wait, holding their memory.
+constexpr size_t kQueuedBytes = size_t{16} << 20;
 // Still, upright art whose raster would have more pixels than this is rastered only
 // where it lands on the view, with a margin of this many view pixels, when that leaves
 // out a good part of it. Art that turns, or that came or moved in the last frames, is
@@ -168,6 +172,9 @@ Raster outlined(Raster r) {
     if (r.uniform || r.mask.width <= 0 || r.mask.height <= 0) return r;
     for (const SDL_FPoint& p : coverageHull(r.mask)) r.outline.push_back({p.x, p.y});
     r.opaque = opaqueCore(r.mask);
+    // Nothing needs the coverage again (a silhouette draws it afresh): not kept while the
+    // raster waits for its upload.
+    r.mask.alpha = {};
     return r;
 }
 
@@ -425,6 +432,9 @@ private:
             toUpload_.erase(it);
             arrived(key, std::move(u));
         }
+        size_t queued = 0;
+        for (auto& [key, u] : toUpload_) queued += u.raster.pixels.size() * sizeof(std::uint32_t);
+        worker_->hold(queued > kQueuedBytes);
         if (frame_ % kSweepEvery == 0) sweep();
     }
 

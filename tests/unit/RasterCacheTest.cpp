@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <algorithm>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/RasterCache.h"
@@ -333,6 +335,39 @@ TEST(RasterPoolTest, WaitsRunsQueuedJobsHereAndCancelledJobsNeverRun) {
     EXPECT_EQ(pool->wait(cancelled).mask.width, 0);
     EXPECT_EQ(ran.load(), 2);
     EXPECT_TRUE(pool->takeDone().empty());  // every one was taken by wait
+}
+
+// A held pool starts no job: without threads takeDone runs none, with them a job waited
+// for is still queued and so made by the waiting thread; let go, it runs them again.
+TEST(RasterPoolTest, AHeldPoolStartsNothingButWhatIsWaitedFor) {
+    auto job = [](int tag) {
+        return [tag] {
+            Raster r;
+            r.mask.width = tag;
+            r.scale = std::hash<std::thread::id>{}(std::this_thread::get_id()) % 1000003;
+            return r;
+        };
+    };
+    const double here = std::hash<std::thread::id>{}(std::this_thread::get_id()) % 1000003;
+    auto inline_ = eng::makeRasterPool(0);
+    inline_->hold(true);
+    auto a = inline_->submit(job(1));
+    EXPECT_TRUE(inline_->takeDone().empty());
+    inline_->hold(false);
+    auto done = inline_->takeDone();
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].first, a);
+
+    auto pool = eng::makeRasterPool(2);
+    pool->hold(true);
+    auto b = pool->submit(job(2));
+    auto c = pool->submit(job(3));
+    Raster rb = pool->wait(b);
+    EXPECT_EQ(rb.mask.width, 2);
+    EXPECT_EQ(rb.scale, here);
+    pool->hold(false);
+    // Made by a thread of the pool now, or by this wait if it comes first: either way made.
+    EXPECT_EQ(pool->wait(c).mask.width, 3);
 }
 
 TEST(RasterPoolTest, ResultsComeBackByTicket) {
