@@ -199,8 +199,8 @@ struct CachedRaster {
     double lastUseMs = 0;  // on the game clock
     double windowMax = 0;  // largest drawn scale since the last sweep
     size_t bytes = 0;
-    // What the frame's instances of the content need of it, so far this frame; what
-    // showed of it the frame before, and whether that has ever moved.
+    // What the frame's instances of the content need of it, so far this frame, and what
+    // showed of it the frame before.
     std::uint64_t regionFrame = 0;
     RasterCache::Region region;
     Rect shown;
