@@ -699,6 +699,12 @@ private:
     // Makes the raster the entry's texture, with what is left of its bands.
     void upload(CachedRaster& e, Upload u) {
         Raster& r = u.raster;
+#if defined(__GLIBC__)
+        // Its pixels are let go with it; those of a large one are pages of their own, which
+        // go back to the system by themselves.
+        if (r.pixels.size() * sizeof(std::uint32_t) < static_cast<size_t>(kOwnPagesFrom))
+            freedBytes_ += r.pixels.size() * sizeof(std::uint32_t);
+#endif
         e.ready = true;
         e.scale = r.scale;
         e.uniform = r.uniform;
@@ -1008,17 +1014,19 @@ private:
     // A software GL driver keeps the memory of a texture that its queued drawing still
     // uses even once the texture is deleted, for good: let that drawing finish first.
     void destroyRetired() {
-        if (retired_.empty()) return;
-        if (glFinish_) {
-            SDL_RenderFlush(renderer_);
-            glFinish_();
+        if (!retired_.empty()) {
+            if (glFinish_) {
+                SDL_RenderFlush(renderer_);
+                glFinish_();
+            }
+            for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+            retired_.clear();
         }
-        for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
-        retired_.clear();
 #if defined(__GLIBC__)
         // Rasters come and go in large blocks; the heap would keep their space otherwise.
-        // Counted since the last trim: many small releases add up as well.
-        if (freedBytes_ < kTrimAfter) return;
+        // Counted since the last trim: many small releases add up as well. Trimming takes
+        // a while: it waits for a frame with no raster on its way (a screen settled).
+        if (freedBytes_ < kTrimAfter || rasters_.pending() > 0 || !toUpload_.empty()) return;
         malloc_trim(0);
 #endif
         freedBytes_ = 0;
@@ -1108,7 +1116,7 @@ private:
     std::uint64_t frame_ = 0;
     std::unordered_map<const void*, CachedRaster> cache_;
     size_t textureBytes_ = 0;
-    size_t freedBytes_ = 0;  // by textures let go since the heap was last trimmed
+    size_t freedBytes_ = 0;  // by textures and rasters let go since the heap was last trimmed
     struct Pass {
         SDL_Texture* tex;
         SDL_BlendMode mode;
