@@ -499,11 +499,13 @@ TEST_F(RendererTest, LargeStillArtIsRasteredWhereItShows) {
     // All of it, with a quarter of headroom, is 2000 x 1500 pixels: 12 MB of texture. The
     // view and its margins are about a tenth of that.
     const size_t whole = 12u << 20;
+    // Frames until none has had a raster on its way for long enough to come to rest
+    // (half a second of frames) and be looked at again (once a second of frames).
     auto settle = [&] {
-        for (int i = 0; i < 400 && renderer->textureStats().pending > 0; ++i) renderer->renderFrame(*stage);
-        for (int i = 0; i < 130; ++i) renderer->renderFrame(*stage);
-        for (int i = 0; i < 400 && renderer->textureStats().pending > 0; ++i) renderer->renderFrame(*stage);
-        renderer->renderFrame(*stage);
+        for (int i = 0, quiet = 0; i < 5000 && quiet < 130; ++i) {
+            renderer->renderFrame(*stage);
+            quiet = renderer->textureStats().pending > 0 ? 0 : quiet + 1;
+        }
     };
     settle();
     EXPECT_LT(renderer->textureStats().bytes, whole / 4);
