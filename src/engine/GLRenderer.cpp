@@ -46,6 +46,19 @@ constexpr double kCoarsePixels = 256.0 * 256.0;
 // rest wait for the next frames, or until drawn with nothing else to show. A raster
 // larger than that goes up in bands of rows over several frames.
 constexpr size_t kUploadPixels = size_t{1} << 19;
+// Finished rasters waiting for their upload are kept to about this many bytes: beyond
+// it the workers start no more until the uploads catch up. Made faster than they go up,
+// they would only wait, holding their memory.
+constexpr size_t kQueuedBytes = size_t{16} << 20;
+// Still, upright art whose raster would have more pixels than this is rastered only
+// where it lands on the view, with a margin of this many view pixels, when that leaves
+// out a good part of it. Art that turns, or that came or moved in the last frames, is
+// rastered whole: it would leave its part within a few frames, and then the frame
+// would wait for its next raster.
+constexpr double kClipFromPixels = 1 << 19;
+constexpr double kClipMargin = 96;
+constexpr double kClipShare = 0.85;
+constexpr std::uint64_t kStillFrames = 30;
 // Freeing this much at once is worth handing the memory back to the system.
 #if defined(__GLIBC__)
 constexpr size_t kTrimAfter = size_t{8} << 20;
@@ -159,6 +172,9 @@ Raster outlined(Raster r) {
     if (r.uniform || r.mask.width <= 0 || r.mask.height <= 0) return r;
     for (const SDL_FPoint& p : coverageHull(r.mask)) r.outline.push_back({p.x, p.y});
     r.opaque = opaqueCore(r.mask);
+    // Nothing needs the coverage again (a silhouette draws it afresh): not kept while the
+    // raster waits for its upload.
+    r.mask.alpha = {};
     return r;
 }
 
@@ -183,7 +199,18 @@ struct CachedRaster {
     double lastUseMs = 0;  // on the game clock
     double windowMax = 0;  // largest drawn scale since the last sweep
     size_t bytes = 0;
+    // What the frame's instances of the content need of it, so far this frame, and what
+    // showed of it the frame before.
+    std::uint64_t regionFrame = 0;
+    RasterCache::Region region;
+    Rect shown;
+    std::uint64_t stillFrom = 0;  // the frame from which it has not moved; 0 before it is drawn
 };
+
+bool within(const Rect& inner, const Rect& outer, double slack) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.w <= outer.x + outer.w + slack && inner.y + inner.h <= outer.y + outer.h + slack;
+}
 
 // A finished raster on its way to the GPU: one larger than a frame's share goes up in
 // bands of rows over several frames, into a texture of its own, drawn once it is whole.
@@ -405,6 +432,9 @@ private:
             toUpload_.erase(it);
             arrived(key, std::move(u));
         }
+        size_t queued = 0;
+        for (auto& [key, u] : toUpload_) queued += u.raster.pixels.size() * sizeof(std::uint32_t);
+        worker_->hold(queued > kQueuedBytes);
         if (frame_ % kSweepEvery == 0) sweep();
     }
 
@@ -466,7 +496,7 @@ private:
     // Asks for the rasters of content about to be drawn with `m`, drawing nothing.
     void prepare(DisplayObject& o, const Matrix& m) {
         if (auto* s = dynamic_cast<Shape*>(&o)) {
-            if (s->data()) shapeRaster(*s, m.maxScale(), false);
+            if (s->data()) shapeRaster(*s, m, false);
         } else if (auto* t = dynamic_cast<TextField*>(&o)) {
             textRaster(*t, m.maxScale(), false);
         } else if (auto* c = dynamic_cast<Container*>(&o)) {
@@ -488,7 +518,7 @@ private:
             // A pixel around it for the anti-aliased edge.
             double pad = 1 / std::max(m.maxScale(), 1e-9);
             if (s->data() && onView(m, b))
-                drawPiece(shapeRaster(*s, m.maxScale(), true), m, ct, alpha, {b.x - pad, b.y - pad, b.w + 2 * pad, b.h + 2 * pad});
+                drawPiece(shapeRaster(*s, m, true), m, ct, alpha, {b.x - pad, b.y - pad, b.w + 2 * pad, b.h + 2 * pad});
         } else if (auto* t = dynamic_cast<TextField*>(&o)) {
             Rect box = t->localBounds();
             double pad = t->style().outlineWidth + 1 / std::max(m.maxScale(), 1e-9);
@@ -508,19 +538,63 @@ private:
         const void* key = nullptr;
         CachedRaster* raster = nullptr;
         bool missing = false;  // none to draw: waited for once the frame knows it shows
+        Rect shows;  // of the content, in local units; empty for all of it
     };
 
-    Piece piece(const void* key, CachedRaster& e, RasterCache::Use use) {
-        if (use == RasterCache::Use::Missing || (sync_ && use == RasterCache::Use::StandIn)) return {key, nullptr, true};
+    // Whether the entry's texture holds what shows of the content (within half a pixel).
+    static bool holdsShown(const CachedRaster& e, const Rect& shows) {
+        return shows.empty() || within(shows, e.mask.local, 0.5 / std::max(e.scale, 1e-9));
+    }
+
+    Piece piece(const void* key, CachedRaster& e, RasterCache::Use use, const Rect& shows = {}) {
+        if (use == RasterCache::Use::Missing || (sync_ && use == RasterCache::Use::StandIn)) return {key, nullptr, true, shows};
         // Its raster waits for its upload: taken once the frame knows it shows, so that
         // content under a cover (a screen built under its transition) waits its turn.
-        if (!e.ready && toUpload_.count(key)) return {key, nullptr, true};
-        return {key, e.ready && !e.hull.empty() ? &e : nullptr, false};
+        // One of another part of the content than shows now is as good as none.
+        if ((!e.ready && toUpload_.count(key)) || (e.ready && !holdsShown(e, shows))) return {key, nullptr, true, shows};
+        return {key, e.ready && !e.hull.empty() ? &e : nullptr, false, shows};
+    }
+
+    // The part of the art drawn with `m` that lands on the view, grown by `margin` view
+    // pixels.
+    Rect seenPart(const ShapeData& data, const Matrix& m, double margin) const {
+        Rect view{-margin, -margin, viewW_ + 2 * margin, viewH_ + 2 * margin};
+        return m.inverted().apply(view).intersected(data.bounds);
+    }
+
+    // What this frame needs of large art drawn with `m` at raster scale `scale`: only
+    // the part on the view, for every instance drawn so far this frame, when that is well
+    // smaller than all of it and the art stays where it is.
+    const RasterCache::Region& regionFor(CachedRaster& e, const ShapeData& data, const Matrix& m, double scale) {
+        const Rect& b = data.bounds;
+        const bool again = e.regionFrame == frame_;
+        if (!again) {
+            e.shown = e.region.shows;
+            e.region = {};
+        }
+        e.regionFrame = frame_;
+        if (m.b != 0 || m.c != 0 || b.w * b.h * scale * scale <= kClipFromPixels) return e.region = {true, b, {}, {}};
+        RasterCache::Region r{false, seenPart(data, m, 2), seenPart(data, m, kClipMargin / 2), seenPart(data, m, kClipMargin)};
+        if (again) {
+            r.whole = e.region.whole;
+            r.shows = r.shows.united(e.region.shows);
+            r.soon = r.soon.united(e.region.soon);
+            r.make = r.make.united(e.region.make);
+        }
+        // Moving is showing what did not show the frame before; a pixel's drift (a
+        // tween's rounding) is not.
+        if (!e.stillFrom || (!again && !e.shown.empty() && !within(r.shows, e.shown, 1 / std::max(scale, 1e-9))))
+            e.stillFrom = frame_;
+        if (frame_ - e.stillFrom < kStillFrames || r.make.empty() || r.make.w * r.make.h > kClipShare * b.w * b.h)
+            r.whole = true;
+        if (r.whole) r.soon = r.make = {};
+        return e.region = r;
     }
 
     // `drawn`: the largest scale the content is drawn at; `drawing`: this frame draws it
     // (rather than preparing it ahead).
-    Piece shapeRaster(const Shape& s, double drawn, bool drawing) {
+    Piece shapeRaster(const Shape& s, const Matrix& m, bool drawing) {
+        const double drawn = m.maxScale();
         if (!(drawn > 0)) return {};
         const auto& data = s.data();
         CachedRaster& e = cache_[data.get()];
@@ -529,10 +603,13 @@ private:
         // Content prepared ahead counts as in use, so that its raster is kept for it.
         if (drawing) touch(e, drawn);
         else used(e);
+        const RasterCache::Region& region = regionFor(e, *data, m, target);
         auto use = rasters_.ask(data.get(), 0, target, [&] {
-            return [data, target] { return outlined(rasterShape(*data, target)); };
-        });
-        return piece(data.get(), e, use);
+            return [data, target, whole = region.whole, part = region.make] {
+                return outlined(whole ? rasterShape(*data, target) : rasterShape(*data, target, part));
+            };
+        }, false, region);
+        return piece(data.get(), e, use, region.shows.empty() ? data->bounds : region.shows);
     }
 
     Piece textRaster(const TextField& t, double drawn, bool drawing) {
@@ -622,6 +699,12 @@ private:
     // Makes the raster the entry's texture, with what is left of its bands.
     void upload(CachedRaster& e, Upload u) {
         Raster& r = u.raster;
+#if defined(__GLIBC__)
+        // Its pixels are let go with it; those of a large one are pages of their own, which
+        // go back to the system by themselves.
+        if (r.pixels.size() * sizeof(std::uint32_t) < static_cast<size_t>(kOwnPagesFrom))
+            freedBytes_ += r.pixels.size() * sizeof(std::uint32_t);
+#endif
         e.ready = true;
         e.scale = r.scale;
         e.uniform = r.uniform;
@@ -673,7 +756,7 @@ private:
         // The raster again at the same scale, for its coverage.
         Raster again;
         if (e.shape) {
-            again = rasterShape(*e.shape, e.scale);
+            again = rasterShape(*e.shape, e.scale, e.mask.local);
         } else if (auto text = std::dynamic_pointer_cast<const TextField>(e.text.lock())) {
             again = rasterTextField(*text, e.scale);
         }
@@ -709,7 +792,7 @@ private:
         item.y0 = static_cast<float>(r.y);
         item.x1 = static_cast<float>(r.x + r.w);
         item.y1 = static_cast<float>(r.y + r.h);
-        waiting_.push_back({items_.size(), p.key, m, ct, alpha});
+        waiting_.push_back({items_.size(), p.key, m, ct, alpha, p.shows});
         items_.push_back(item);
     }
 
@@ -726,10 +809,13 @@ private:
             CachedRaster& e = it->second;
             // Made once per frame, however many sprites draw it; a finished raster still
             // waiting for its upload goes up first.
-            bool uploaded = !e.ready && uploadNow(w.key, e);
-            if (!uploaded && (!e.ready || sync_)) {
+            // One of another part of the art than shows is replaced by the one made for it.
+            bool cut = e.ready && !holdsShown(e, w.shows);
+            bool uploaded = (!e.ready || cut) && uploadNow(w.key, e);
+            if (uploaded) cut = !holdsShown(e, w.shows);
+            if (cut || (!uploaded && (!e.ready || sync_))) {
                 Raster r;
-                if (!sync_ && e.shape && coarse(*e.shape, w.m.maxScale(), r)) {
+                if (!sync_ && !e.ready && e.shape && coarse(*e.shape, w.m.maxScale(), r)) {
                     rasters_.standIn(w.key, r);
                     upload(e, std::move(r));
                 } else if (rasters_.await(w.key, r)) {
@@ -928,17 +1014,19 @@ private:
     // A software GL driver keeps the memory of a texture that its queued drawing still
     // uses even once the texture is deleted, for good: let that drawing finish first.
     void destroyRetired() {
-        if (retired_.empty()) return;
-        if (glFinish_) {
-            SDL_RenderFlush(renderer_);
-            glFinish_();
+        if (!retired_.empty()) {
+            if (glFinish_) {
+                SDL_RenderFlush(renderer_);
+                glFinish_();
+            }
+            for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+            retired_.clear();
         }
-        for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
-        retired_.clear();
 #if defined(__GLIBC__)
         // Rasters come and go in large blocks; the heap would keep their space otherwise.
-        // Counted since the last trim: many small releases add up as well.
-        if (freedBytes_ < kTrimAfter) return;
+        // Counted since the last trim: many small releases add up as well. Trimming takes
+        // a while: it waits for a frame with no raster on its way (a screen settled).
+        if (freedBytes_ < kTrimAfter || rasters_.pending() > 0 || !toUpload_.empty()) return;
         malloc_trim(0);
 #endif
         freedBytes_ = 0;
@@ -964,9 +1052,12 @@ private:
                 continue;
             }
             // Settled at a scale well away from the raster's: draw it again at that scale.
+            // Art that has come to rest, drawn from a raster of all of it, is made again
+            // of the part that shows.
             if (!e.uniform && e.windowMax > 0) {
                 double want = e.shape ? shapeScaleFor(*e.shape, e.windowMax) : std::max(e.windowMax, 1.0);
-                if (want > e.scale * 1.05 || want * 2 < e.scale) rasters_.markStale(it->first);
+                bool settled = e.shape && !e.region.whole && within(e.shape->bounds, e.mask.local, 0);
+                if (want > e.scale * 1.05 || want * 2 < e.scale || settled) rasters_.markStale(it->first);
             }
             e.windowMax = 0;
             ++it;
@@ -1025,7 +1116,7 @@ private:
     std::uint64_t frame_ = 0;
     std::unordered_map<const void*, CachedRaster> cache_;
     size_t textureBytes_ = 0;
-    size_t freedBytes_ = 0;  // by textures let go since the heap was last trimmed
+    size_t freedBytes_ = 0;  // by textures and rasters let go since the heap was last trimmed
     struct Pass {
         SDL_Texture* tex;
         SDL_BlendMode mode;
@@ -1051,6 +1142,7 @@ private:
         Matrix m;
         ColorTransform ct;
         double alpha;
+        Rect shows;
     };
     std::vector<Waiting> waiting_;
     // Finished rasters not uploaded yet, oldest first.

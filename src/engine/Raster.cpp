@@ -82,6 +82,17 @@ bool isUniformRect(const ShapeData& d) {
         if (c.op == 'M' || c.op == 'L') {
             if (c.op == 'M' && !pts.empty()) return false;
             pts.push_back({c.v[0], c.v[1]});
+        } else if (c.op == 'Q' || c.op == 'C') {
+            // A curve whose control points sit on its ends (a corner of no radius) is a
+            // straight side.
+            const int n = c.op == 'Q' ? 2 : 3;
+            if (pts.empty()) return false;
+            const Point from = pts.back(), to{c.v[2 * n - 2], c.v[2 * n - 1]};
+            for (int k = 0; k < n - 1; ++k) {
+                const Point ctl{c.v[2 * k], c.v[2 * k + 1]};
+                if (!(ctl.x == from.x && ctl.y == from.y) && !(ctl.x == to.x && ctl.y == to.y)) return false;
+            }
+            if (!(to.x == from.x && to.y == from.y)) pts.push_back(to);
         } else if (c.op != 'Z') {
             return false;
         }
@@ -167,7 +178,9 @@ void drawShapeData(cairo_t* cr, const ShapeData& data) {
     }
 }
 
-Raster rasterShape(const ShapeData& data, double scale) {
+Raster rasterShape(const ShapeData& data, double scale) { return rasterShape(data, scale, data.bounds); }
+
+Raster rasterShape(const ShapeData& data, double scale, const Rect& clip) {
     Raster r;
     if (data.bounds.empty() || !(scale > 0)) return r;
     if (isUniformRect(data)) {
@@ -180,8 +193,21 @@ Raster rasterShape(const ShapeData& data, double scale) {
         r.pixels = {byte(a) << 24 | byte(c.r * a) << 16 | byte(c.g * a) << 8 | byte(c.b * a)};
         return r;
     }
+    Canvas c = canvasFor(data.bounds, scale, 1);
+    if (!(clip.x <= data.bounds.x && clip.y <= data.bounds.y && clip.x + clip.w >= data.bounds.x + data.bounds.w &&
+          clip.y + clip.h >= data.bounds.y + data.bounds.h)) {
+        // A clip taken from a raster's own place lands on its pixel edges: rounding must
+        // not add a pixel to it.
+        constexpr double kSnap = 1e-6;
+        int x0 = std::max(c.x0, static_cast<int>(std::floor(clip.x * scale + kSnap)));
+        int y0 = std::max(c.y0, static_cast<int>(std::floor(clip.y * scale + kSnap)));
+        int x1 = std::min(c.x0 + c.w, static_cast<int>(std::ceil((clip.x + clip.w) * scale - kSnap)));
+        int y1 = std::min(c.y0 + c.h, static_cast<int>(std::ceil((clip.y + clip.h) * scale - kSnap)));
+        if (clip.empty() || x1 <= x0 || y1 <= y0) return r;
+        c = {x0, y0, x1 - x0, y1 - y0};
+    }
     cairo_surface_t* surface = nullptr;
-    cairo_t* cr = beginRaster(r, canvasFor(data.bounds, scale, 1), scale, surface);
+    cairo_t* cr = beginRaster(r, c, scale, surface);
     drawShapeData(cr, data);
     endRaster(r, cr, surface);
     return r;

@@ -53,6 +53,9 @@ bool hasStroke(const PathData& path);
 // Rasterises a shape at `scale` raster pixels per local unit (one pixel of margin
 // for the anti-aliased edge).
 Raster rasterShape(const ShapeData& data, double scale);
+// Only the part of that raster within `clip` (local units): the same pixels, on the same
+// grid, cut to the whole pixels that hold the clip.
+Raster rasterShape(const ShapeData& data, double scale, const Rect& clip);
 
 // Rasterises text in a box of `style.width` x `style.height` local units, which its ink
 // never leaves: a single line too large for the box is drawn smaller, a multi-line

@@ -10,10 +10,27 @@ RasterCache::~RasterCache() {
     for (auto& [ticket, key] : tickets_) worker_.cancel(ticket);
 }
 
-RasterCache::Use RasterCache::ask(const void* key, unsigned version, double want, const MakeJob& job, bool exact) {
+namespace {
+
+bool within(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Whether a raster of all of the content, or of `part`, holds `r` of what the region needs.
+bool holds(bool all, const Rect& part, const RasterCache::Region& region, const Rect& r) {
+    return all || (!region.whole && within(r, part));
+}
+
+}  // namespace
+
+RasterCache::Use RasterCache::ask(const void* key, unsigned version, double want, const MakeJob& job, bool exact,
+                                  const Region& region) {
     Entry& e = entries_[key];
-    if (e.has && !e.stale && e.version == version && want <= e.scale * grow_) return Use::Shown;
-    bool coming = e.ticket && (e.ticketVersion == version || !exact) && want <= e.ticketScale * grow_;
+    bool fits = e.has && !e.stale && e.version == version && want <= e.scale * grow_;
+    if (fits && holds(e.all, e.part, region, region.soon)) return Use::Shown;
+    bool coming = e.ticket && (e.ticketVersion == version || !exact) && want <= e.ticketScale * grow_ &&
+                  holds(e.ticketAll, e.ticketPart, region, region.soon);
     if (!coming) {
         if (e.ticket) {
             worker_.cancel(e.ticket);
@@ -22,8 +39,12 @@ RasterCache::Use RasterCache::ask(const void* key, unsigned version, double want
         e.ticket = worker_.submit(job());
         e.ticketScale = want;
         e.ticketVersion = version;
+        e.ticketAll = region.whole;
+        e.ticketPart = region.whole ? Rect{} : region.make;
         tickets_[e.ticket] = key;
     }
+    if (e.has && !e.all && (region.shows.empty() || !within(region.shows, e.part))) return Use::Missing;
+    if (fits) return Use::Shown;  // it holds what shows; the one coming holds what will
     return e.has ? Use::StandIn : Use::Missing;
 }
 
@@ -40,6 +61,8 @@ void RasterCache::arrived(Entry& e, const Raster& r) {
     e.version = e.ticketVersion;
     e.stale = false;
     e.ticket = 0;
+    e.all = r.uniform || e.ticketAll;
+    e.part = e.ticketPart;
 }
 
 std::vector<RasterCache::Ready> RasterCache::collect() {
@@ -69,6 +92,7 @@ void RasterCache::standIn(const void* key, const Raster& r) {
     e.has = true;
     e.scale = r.uniform ? std::numeric_limits<double>::infinity() : r.scale;
     e.version = e.ticketVersion;
+    e.all = true;  // coarse, of all of it
 }
 
 void RasterCache::forget(const void* key) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Geometry.h"
 #include "RasterWorker.h"
 
 namespace eng {
@@ -26,6 +27,16 @@ public:
     };
     // Makes the job that rasterises the content as it is now.
     using MakeJob = std::function<RasterWorker::Job()>;
+    // The part of large content a frame needs, in its local units: the raster drawn must
+    // hold `shows` (all of it when empty); once `soon` (what shows, with some margin)
+    // leaves the one it has or the one coming, a raster of `make` is asked for (the job
+    // makes that part). With `whole`, one of all of it is asked for instead, and only
+    // that serves once it comes; one of a part may stand in meanwhile if it holds what
+    // shows. By default a frame needs all of it.
+    struct Region {
+        bool whole = true;
+        Rect shows, soon, make;
+    };
 
     // A raster serves while drawn at most `growLimit` times its own scale.
     RasterCache(RasterWorker& worker, double growLimit);
@@ -37,7 +48,12 @@ public:
     // asks for a raster when neither the one it has nor the one coming fits. One of an
     // older version still being made is let finish, so that content changing every frame
     // still shows (a frame or two late), unless the frame must be `exact`.
-    Use ask(const void* key, unsigned version, double want, const MakeJob& job, bool exact = false);
+    // A raster not holding what shows is missing, not a stand-in: drawn, it would leave
+    // part of the content out.
+    Use ask(const void* key, unsigned version, double want, const MakeJob& job, bool exact, const Region& region);
+    Use ask(const void* key, unsigned version, double want, const MakeJob& job, bool exact = false) {
+        return ask(key, version, want, job, exact, Region{});
+    }
     // The raster it has is to be made again at the next ask (the content settled at a
     // size well away from it).
     void markStale(const void* key);
@@ -62,6 +78,9 @@ private:
         std::uint64_t ticket = 0;  // of the raster being made, 0 when none
         double ticketScale = 0;
         unsigned ticketVersion = 0;
+        // The part each raster holds: all of the content, or the rectangle.
+        bool all = true, ticketAll = true;
+        Rect part, ticketPart;
     };
     void arrived(Entry& e, const Raster& r);
 

@@ -44,7 +44,7 @@ public:
             auto until = std::chrono::steady_clock::now() + kSlice;
             do {
                 std::unique_lock lock(m_);
-                if (queue_.empty()) break;
+                if (queue_.empty() || held_) break;
                 runFront(lock);
             } while (std::chrono::steady_clock::now() < until);
         }
@@ -69,6 +69,15 @@ public:
         return r;
     }
 
+    void hold(bool held) override {
+        {
+            std::lock_guard lock(m_);
+            if (held_ == held) return;
+            held_ = held;
+        }
+        if (!held) cv_.notify_all();
+    }
+
     void cancel(std::uint64_t ticket) override {
         std::lock_guard lock(m_);
         std::erase_if(queue_, [ticket](const Queued& q) { return q.ticket == ticket; });
@@ -85,7 +94,7 @@ private:
     void run() {
         std::unique_lock lock(m_);
         while (true) {
-            cv_.wait(lock, [this] { return quit_ || !queue_.empty(); });
+            cv_.wait(lock, [this] { return quit_ || (!held_ && !queue_.empty()); });
             if (quit_) return;
             runFront(lock);
         }
@@ -112,6 +121,7 @@ private:
     std::vector<Done> done_;
     std::uint64_t next_ = 0;
     bool quit_ = false;
+    bool held_ = false;
     std::vector<std::thread> threads_;
 };
 

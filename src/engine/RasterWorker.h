@@ -27,6 +27,9 @@ public:
     virtual Raster wait(std::uint64_t ticket) = 0;
     // Forgets a job: not run if it has not started, and its raster dropped.
     virtual void cancel(std::uint64_t ticket) = 0;
+    // While held, no job is started but by wait: finished rasters that the display
+    // thread has yet to take in stop piling up.
+    virtual void hold(bool held) { (void)held; }
 };
 
 // A pool of `threads` threads. With none, jobs are run by takeDone itself, a few

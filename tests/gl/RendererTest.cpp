@@ -13,6 +13,7 @@
 #include "engine/ArtLibrary.h"
 #include "engine/Clock.h"
 #include "engine/ContactSheet.h"
+#include "engine/Raster.h"
 #include "engine/Renderer.h"
 #include "engine/Shape.h"
 #include "engine/Stage.h"
@@ -376,9 +377,10 @@ TEST_F(RendererTest, TexturesOfArtNoLongerDrawnAreLetGoPastTheBudget) {
     Clock::setVirtual(true);
     std::vector<std::shared_ptr<Shape>> big;
     for (int i = 0; i < 8; ++i) {
-        // Each about 4 MB of texture.
+        // Each about 4 MB of texture: turned, so rastered whole rather than where it shows.
         big.push_back(std::make_shared<Shape>(disc(400, {0.1 * i, 0.5, 0.2, 1})));
         big.back()->setPosition(160, 120);
+        big.back()->setRotation(45);
         stage->addChild(big.back());
     }
     // Uploads are spread over frames (an allowance a frame): until all are up.
@@ -416,8 +418,10 @@ TEST_F(RendererTest, LargeRasterIsDrawnOnlyOnceAllItsBandsAreUp) {
     ASSERT_EQ(renderer->textureStats().bytes, 0u);
     // 400 units of radius at scale 1, rastered with a quarter of headroom: about 1000 x
     // 1000 pixels, so two bands; it covers the whole view, which shows its middle rows.
+    // Turned, so rastered whole rather than where it shows.
     auto big = std::make_shared<Shape>(disc(400, {0.2, 0.6, 0.9, 1}));
     big->setPosition(160, 120);
+    big->setRotation(45);
     stage->addChild(big);
     const size_t whole = 3u << 20;  // bytes of the full raster's texture, at the least
     renderer->renderFrame(*stage);
@@ -435,6 +439,91 @@ TEST_F(RendererTest, LargeRasterIsDrawnOnlyOnceAllItsBandsAreUp) {
     for (int y : {2, 60, 120, 180, 237})
         for (int x : {2, 160, 317})
             EXPECT_TRUE(near(at(img, x, y), {51, 153, 230, 255}, 3)) << x << "," << y << " " << show(at(img, x, y));
+}
+
+// Four rectangles of 800 x 600 units, each of its own colour, tiling 1600 x 1200.
+std::shared_ptr<ShapeData> quadrants(const std::array<RGBA, 4>& colours) {
+    auto d = std::make_shared<ShapeData>();
+    for (int i = 0; i < 4; ++i) {
+        const double x = i % 2 * 800, y = i / 2 * 600;
+        PathData p;
+        p.cmds = {{'M', {x, y}}, {'L', {x + 800, y}}, {'L', {x + 800, y + 600}}, {'L', {x, y + 600}}, {'Z', {}}};
+        p.fill.kind = Paint::Kind::Solid;
+        p.fill.color = colours[static_cast<size_t>(i)];
+        d->paths.push_back(p);
+    }
+    d->bounds = {0, 0, 1600, 1200};
+    return d;
+}
+
+// Part of a raster is the same pixels as the whole raster there, on the same grid.
+TEST(RasterClipTest, APartOfARasterHasTheWholeRastersPixels) {
+    auto art = disc(100, {0.3, 0.6, 0.9, 0.8});
+    const double scale = 1.7;
+    Raster whole = rasterShape(*art, scale);
+    // Clips inside the art, over its edge, and of the part's own place (as the renderer
+    // asks for it again): the last must give back that part exactly.
+    Raster part = rasterShape(*art, scale, {-30.2, 10.1, 150, 47.5});
+    Raster again = rasterShape(*art, scale, part.mask.local);
+    ASSERT_GT(part.mask.width, 0);
+    EXPECT_EQ(again.mask.width, part.mask.width);
+    EXPECT_EQ(again.mask.height, part.mask.height);
+    EXPECT_EQ(again.pixels, part.pixels);
+    // The part starts where its clip does, and ends at the raster's own edge (the art's,
+    // with a pixel for the anti-aliased edge) on the right.
+    EXPECT_LE(part.mask.local.x, -30.2);
+    EXPECT_GT(part.mask.local.x, -30.2 - 1 / scale);
+    EXPECT_NEAR(part.mask.local.x + part.mask.local.w, whole.mask.local.x + whole.mask.local.w, 1e-9);
+    const int dx = static_cast<int>(std::lround((part.mask.local.x - whole.mask.local.x) * scale));
+    const int dy = static_cast<int>(std::lround((part.mask.local.y - whole.mask.local.y) * scale));
+    int differ = 0;
+    for (int y = 0; y < part.mask.height; ++y)
+        for (int x = 0; x < part.mask.width; ++x)
+            differ += part.pixels[static_cast<size_t>(y * part.mask.width + x)] !=
+                      whole.pixels[static_cast<size_t>((y + dy) * whole.mask.width + x + dx)];
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(rasterShape(*art, scale, {500, 500, 10, 10}).mask.width, 0);  // off the art
+}
+
+// Large art standing still is rastered only where it lands on the view; moved to show
+// another part, the frame shows that part, and once it rests there its raster is made
+// again of that part.
+TEST_F(RendererTest, LargeStillArtIsRasteredWhereItShows) {
+    for (int i = 0; i < 200; ++i) renderer->renderFrame(*stage);
+    ASSERT_EQ(renderer->textureStats().bytes, 0u);
+    const std::array<RGBA, 4> colours{RGBA{1, 0, 0, 1}, RGBA{0, 1, 0, 1}, RGBA{0, 0, 1, 1}, RGBA{1, 1, 0, 1}};
+    auto art = std::make_shared<Shape>(quadrants(colours));
+    // The view shows the middle of the art: a corner of each rectangle.
+    art->setPosition(-640, -480);
+    stage->addChild(art);
+    // All of it, with a quarter of headroom, is 2000 x 1500 pixels: 12 MB of texture. The
+    // view and its margins are about a tenth of that.
+    const size_t whole = 12u << 20;
+    // Frames until none has had a raster on its way for long enough to come to rest
+    // (half a second of frames) and be looked at again (once a second of frames).
+    auto settle = [&] {
+        for (int i = 0, quiet = 0; i < 5000 && quiet < 130; ++i) {
+            renderer->renderFrame(*stage);
+            quiet = renderer->textureStats().pending > 0 ? 0 : quiet + 1;
+        }
+    };
+    settle();
+    EXPECT_LT(renderer->textureStats().bytes, whole / 4);
+    Image img = renderer->capture(*stage);
+    const std::array<std::array<int, 2>, 4> corners{{{{2, 2}}, {{317, 2}}, {{2, 237}}, {{317, 237}}}};
+    const std::array<Pixel, 4> want{Pixel{255, 0, 0, 255}, Pixel{0, 255, 0, 255}, Pixel{0, 0, 255, 255},
+                                    Pixel{255, 255, 0, 255}};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(near(at(img, corners[i][0], corners[i][1]), want[i], 2)) << i << " " << show(at(img, corners[i][0], corners[i][1]));
+    // Moved by more than the view and its margins: the yellow corner fills the view.
+    art->setPosition(-1200, -900);
+    renderer->renderFrame(*stage);
+    img = renderer->capture(*stage);
+    for (auto [x, y] : corners) EXPECT_TRUE(near(at(img, x, y), want[3], 2)) << x << "," << y << " " << show(at(img, x, y));
+    settle();
+    EXPECT_LT(renderer->textureStats().bytes, whole / 4);
+    img = renderer->capture(*stage);
+    for (auto [x, y] : corners) EXPECT_TRUE(near(at(img, x, y), want[3], 2)) << x << "," << y << " " << show(at(img, x, y));
 }
 
 TEST_F(RendererTest, WritePngRoundTripsThroughCairo) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <algorithm>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/RasterCache.h"
@@ -205,6 +207,100 @@ TEST_F(RasterCacheTest, AUniformRasterServesAtEveryScale) {
     EXPECT_EQ(cache.ask(key, 0, 100, at(100)), Use::Shown);
 }
 
+// Large still art is rastered only where it shows, with a margin: that raster serves
+// while the part soon to show stays in it; once that leaves it the next part is asked
+// for and the one it has is drawn meanwhile; once what shows leaves it, it is missing
+// (drawn, it would leave part of the art out).
+TEST_F(RasterCacheTest, ARasterOfPartOfTheArtServesWhileWhatShowsStaysInIt) {
+    // A view of 100 x 100 units over the art, margins of 10 (soon) and 20 (made).
+    auto region = [](double x, double y) {
+        return RasterCache::Region{false, {x, y, 100, 100}, {x - 10, y - 10, 120, 120}, {x - 20, y - 20, 140, 140}};
+    };
+    EXPECT_EQ(cache.ask(key, 0, 1, at(1, 1), false, region(0, 0)), Use::Missing);
+    worker.finishAll();
+    cache.collect();
+    struct Case {
+        const char* what;
+        double x;
+        Use use;
+        bool asks;
+    };
+    // Made of (-20, -20) to (120, 120).
+    for (const Case& c : {Case{"the margin left to move in", 8, Use::Shown, false},
+                          Case{"what is soon to show leaves it", 15, Use::Shown, true},
+                          Case{"what shows leaves it", 25, Use::Missing, true}}) {
+        SCOPED_TRACE(c.what);
+        FakeWorker w;
+        RasterCache rc(w, 1.5);
+        rc.ask(key, 0, 1, at(1), false, region(0, 0));
+        w.finishAll();
+        rc.collect();
+        EXPECT_EQ(rc.ask(key, 0, 1, at(1, 2), false, region(c.x, 0)), c.use);
+        EXPECT_EQ(w.queued.size(), c.asks ? 1u : 0u);
+        if (!c.asks) continue;
+        // The one asked for is of the new part, and serves it once it comes.
+        Raster r;
+        ASSERT_TRUE(rc.await(key, r));
+        EXPECT_EQ(r.mask.width, 2);
+        EXPECT_EQ(rc.ask(key, 0, 1, at(1), false, region(c.x, 0)), Use::Shown);
+        // The part it was made of, not the one first asked for: back at the start is
+        // beyond it.
+        EXPECT_EQ(rc.ask(key, 0, 1, at(1), false, region(c.x - 25, 0)), Use::Missing);
+    }
+}
+
+// A raster of all of the art holds every part of it; one of a part never stands for all
+// of it. A raster coming of a part that holds what will soon show is let finish.
+TEST_F(RasterCacheTest, WholeAndPartRastersServeWhatTheyHold) {
+    const RasterCache::Region part{false, {0, 0, 10, 10}, {-1, -1, 12, 12}, {-2, -2, 14, 14}};
+    cache.ask(key, 0, 1, at(1, 1));
+    worker.finishAll();
+    cache.collect();
+    EXPECT_EQ(cache.ask(key, 0, 1, at(1), false, part), Use::Shown);
+    EXPECT_TRUE(worker.queued.empty());
+
+    cache.ask(&other, 0, 1, at(1, 1), false, part);
+    worker.finishAll();
+    cache.collect();
+    EXPECT_EQ(cache.ask(&other, 0, 1, at(1, 2)), Use::Missing);
+    EXPECT_EQ(worker.queued.size(), 1u);
+    // The part it has still serves the part, with all of it coming.
+    EXPECT_EQ(cache.ask(&other, 0, 1, at(1, 3), false, part), Use::Shown);
+    EXPECT_EQ(worker.queued.size(), 1u);
+    EXPECT_EQ(worker.cancels, 0);
+    // Art that moves asks for all of it; the part it has is drawn meanwhile while it holds
+    // what shows, and not once it does not.
+    {
+        FakeWorker w;
+        RasterCache rc(w, 1.5);
+        rc.ask(key, 0, 1, at(1), false, part);
+        w.finishAll();
+        rc.collect();
+        EXPECT_EQ(rc.ask(key, 0, 1, at(1, 5), false, {true, {1, 1, 9, 9}, {}, {}}), Use::Shown);
+        EXPECT_EQ(w.queued.size(), 1u);
+        EXPECT_EQ(rc.ask(key, 0, 1, at(1), false, {true, {4, 4, 9, 9}, {}, {}}), Use::Missing);
+        EXPECT_EQ(w.cancels, 0);
+        w.finishAll();
+        ASSERT_EQ(rc.collect().size(), 1u);
+        EXPECT_EQ(rc.ask(key, 0, 1, at(1), false, {true, {40, 40, 9, 9}, {}, {}}), Use::Shown);
+        EXPECT_EQ(rc.ask(key, 0, 1, at(1), false, part), Use::Shown);
+        EXPECT_TRUE(w.queued.empty());
+    }
+    // A part coming that holds what soon shows is let finish; one that does not is replaced.
+    const RasterCache::Region moved{false, {5, 0, 10, 10}, {4, -1, 12, 12}, {3, -2, 14, 14}};
+    FakeWorker w;
+    RasterCache rc(w, 1.5);
+    rc.ask(key, 0, 1, at(1), false, part);
+    EXPECT_EQ(rc.ask(key, 0, 1, at(1), false, {false, {0, 0, 10, 10}, {-2, -2, 14, 14}, {-3, -3, 16, 16}}),
+              Use::Missing);
+    EXPECT_EQ(w.cancels, 0);
+    rc.ask(key, 0, 1, at(1, 4), false, moved);
+    EXPECT_EQ(w.cancels, 1);
+    Raster r;
+    ASSERT_TRUE(rc.await(key, r));
+    EXPECT_EQ(r.mask.width, 4);
+}
+
 // The real pool, with one thread kept busy so that what is queued behind it stays queued.
 TEST(RasterPoolTest, WaitsRunsQueuedJobsHereAndCancelledJobsNeverRun) {
     auto pool = eng::makeRasterPool(1);
@@ -239,6 +335,39 @@ TEST(RasterPoolTest, WaitsRunsQueuedJobsHereAndCancelledJobsNeverRun) {
     EXPECT_EQ(pool->wait(cancelled).mask.width, 0);
     EXPECT_EQ(ran.load(), 2);
     EXPECT_TRUE(pool->takeDone().empty());  // every one was taken by wait
+}
+
+// A held pool starts no job: without threads takeDone runs none, with them a job waited
+// for is still queued and so made by the waiting thread; let go, it runs them again.
+TEST(RasterPoolTest, AHeldPoolStartsNothingButWhatIsWaitedFor) {
+    auto job = [](int tag) {
+        return [tag] {
+            Raster r;
+            r.mask.width = tag;
+            r.scale = std::hash<std::thread::id>{}(std::this_thread::get_id()) % 1000003;
+            return r;
+        };
+    };
+    const double here = std::hash<std::thread::id>{}(std::this_thread::get_id()) % 1000003;
+    auto inline_ = eng::makeRasterPool(0);
+    inline_->hold(true);
+    auto a = inline_->submit(job(1));
+    EXPECT_TRUE(inline_->takeDone().empty());
+    inline_->hold(false);
+    auto done = inline_->takeDone();
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].first, a);
+
+    auto pool = eng::makeRasterPool(2);
+    pool->hold(true);
+    auto b = pool->submit(job(2));
+    auto c = pool->submit(job(3));
+    Raster rb = pool->wait(b);
+    EXPECT_EQ(rb.mask.width, 2);
+    EXPECT_EQ(rb.scale, here);
+    pool->hold(false);
+    // Made by a thread of the pool now, or by this wait if it comes first: either way made.
+    EXPECT_EQ(pool->wait(c).mask.width, 3);
 }
 
 TEST(RasterPoolTest, ResultsComeBackByTicket) {
