@@ -172,7 +172,7 @@ build_libvorbis() {
 
 build_libsdl2-mixer() {
     cmake_build "$1" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF \
-        -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+        -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
         -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVE=ON
 }
 
@@ -229,10 +229,10 @@ for lib in "${LIBRARIES[@]}"; do
     version=${VERSION[$lib]}
     [ -n "$version" ] || { log "no source package $lib"; exit 1; }
     stamp=$prefix/.stamps/${lib}_$version
-    # A library we patch is built again when its patches change: a library built before
-    # a fix would keep the fault.
+    # A library is built again when its build steps or its patches change: one built
+    # before a fix would keep the fault.
     patches=("$root/web/patches/$lib"-*)
-    [ -e "${patches[0]}" ] && stamp+=_$(cat "${patches[@]}" | sha256sum | cut -c1-12)
+    stamp+=_$({ declare -f fresh_config_scripts autotools_build meson_build cmake_build drop_meson_threads "build_$lib"; if [ -e "${patches[0]}" ]; then cat "${patches[@]}"; fi; } | sha256sum | cut -c1-12)
     [ -f "$stamp" ] && continue
     log "building $lib $version"
     started=$(date +%s)

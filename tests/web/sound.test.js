@@ -20,8 +20,13 @@ run(async (session) => {
         await game.page.keyboard.press('Shift');
       }
       assert.strictEqual(await audioState(game), 'running', `the ${gesture} opens the device and it plays`);
-      // The start goes on to the menu as it does without sound.
+      // The start goes on to the menu as it does without sound, and its sounds, loaded
+      // now through the open device, play: the jingle, the gong and the announcer's
+      // title, as on the desktop. (A sound the mixer cannot load is never played.)
       await game.harness('wait 4500\nexpect-screen Menu');
+      const played = (await game.dump('sounds')).map((p) => p.asset);
+      for (const asset of ['SFX_gong', 'V_Wrendle', 'SFX_trompetas'])
+        assert.ok(played.includes(asset), `${asset} played after the ${gesture}: ${JSON.stringify(played)}`);
     } finally {
       await game.close();
     }
