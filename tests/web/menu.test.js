@@ -14,6 +14,7 @@ const { open } = require('./page');
     await game.harness('tap thumb1\nwait 3700\nexpect-screen Menu\nwait 1000');
     const screen = JSON.parse(await game.harness('dump screen'));
     assert.deepStrictEqual(screen, { screen: 'Menu', transition: false });
+    assert.deepStrictEqual(game.missing, [], 'every file the page asked for was served');
     // The page shows frames from its own loop: let two be drawn before the picture.
     await game.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     if (process.env.SHOT) await game.page.screenshot({ path: process.env.SHOT });

@@ -56,6 +56,9 @@ async function openPage(browser, port, options) {
   const log = [];
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push('page error: ' + e.message + '\n' + e.stack));
+  // What the page asked for and did not get (the browser's own requests too, like an icon).
+  const missing = [];
+  page.on('response', (r) => { if (r.status() >= 400) missing.push(`${r.status()} ${r.url()}`); });
   const query = new URLSearchParams({ seed: String(options.seed || 1) });
   if (options.lang) query.set('lang', options.lang);
   await page.goto(`http://127.0.0.1:${port}/?harness&${query}`);
@@ -63,7 +66,7 @@ async function openPage(browser, port, options) {
   const cdp = await page.createCDPSession();
   let down = new Map();
   const game = {
-    page, log, width, height,
+    page, log, missing, width, height,
     // Runs harness commands; a fault fails with what the harness said.
     async harness(script) {
       const answer = await page.evaluate((s) => window.wrendle.harness(s), script);
