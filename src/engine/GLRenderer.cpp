@@ -36,6 +36,11 @@ constexpr std::uint64_t kKeepUnused = 120;
 // Textures not drawn for this long (of screens gone, mostly; not the frames of a clip
 // that shows now and again) are idle, and kept up to this many megabytes (a setting).
 constexpr double kIdleAfterMs = 500;
+// Textures past this many times the idle budget (a screen built while the one before
+// still holds its own) are let go once their content has not been drawn for this many
+// frames, rather than after the idle time.
+constexpr size_t kHighWaterBudgets = 3;
+constexpr std::uint64_t kUnusedFrames = 2;
 constexpr int kIdleBudgetMB = 16;
 // Threads that make rasters while the display thread composites.
 constexpr int kRasterThreads = kWorkerThreads ? 2 : 0;
@@ -1079,20 +1084,33 @@ private:
     bool idle(const CachedRaster& e) const { return Clock::now() - e.lastUseMs > kIdleAfterMs; }
 
     // Idle textures are kept within the budget, the longest unused let go first.
+    // Past the high water mark, those not drawn in the last frames go too, down to it.
     void releaseIdle() {
         if (textureBytes_ <= idleBudget_) return;
-        std::vector<std::pair<double, const void*>> idle;
+        std::vector<std::pair<double, const void*>> idle, unused;
         size_t idleBytes = 0;
-        for (auto& [key, e] : cache_)
-            if (this->idle(e) && e.bytes) {
+        for (auto& [key, e] : cache_) {
+            if (!e.bytes) continue;
+            if (this->idle(e)) {
                 idle.emplace_back(e.lastUseMs, key);
                 idleBytes += e.bytes;
+            } else if (frame_ - e.lastUse > kUnusedFrames) {
+                unused.emplace_back(e.lastUseMs, key);
             }
+        }
         std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [lastUse, key] : idle) {
             if (idleBytes <= idleBudget_) break;
             auto it = cache_.find(key);
             idleBytes -= it->second.bytes;
+            drop(it);
+        }
+        const size_t highWater = idleBudget_ * kHighWaterBudgets;
+        if (textureBytes_ <= highWater) return;
+        std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [lastUse, key] : unused) {
+            if (textureBytes_ <= highWater) break;
+            auto it = cache_.find(key);
             drop(it);
         }
     }

@@ -63,6 +63,17 @@ protected:
         stage->setSize(320, 240);
     }
 
+    // `n` discs of about 4 MB of texture each, on the stage: turned, so rastered whole
+    // rather than where they show.
+    void addLargeDiscs(int n) {
+        for (int i = 0; i < n; ++i) {
+            auto d = std::make_shared<Shape>(disc(400, {0.8 * i / n, 0.5, 0.2, 1}));
+            d->setPosition(160, 120);
+            d->setRotation(45);
+            stage->addChild(d);
+        }
+    }
+
     Image frame() {
         renderer->renderFrame(*stage);
         Image img = renderer->capture(*stage);
@@ -375,14 +386,7 @@ TEST_F(RendererTest, ArtDrawnAtTwoScalesInOneFrameShowsBoth) {
 TEST_F(RendererTest, TexturesOfArtNoLongerDrawnAreLetGoPastTheBudget) {
     Clock::reset();
     Clock::setVirtual(true);
-    std::vector<std::shared_ptr<Shape>> big;
-    for (int i = 0; i < 8; ++i) {
-        // Each about 4 MB of texture: turned, so rastered whole rather than where it shows.
-        big.push_back(std::make_shared<Shape>(disc(400, {0.1 * i, 0.5, 0.2, 1})));
-        big.back()->setPosition(160, 120);
-        big.back()->setRotation(45);
-        stage->addChild(big.back());
-    }
+    addLargeDiscs(8);
     // Uploads are spread over frames (an allowance a frame): until all are up.
     frame();
     auto drawn = renderer->textureStats();
@@ -406,6 +410,37 @@ TEST_F(RendererTest, TexturesOfArtNoLongerDrawnAreLetGoPastTheBudget) {
     EXPECT_LE(after.idleBytes, after.budgetBytes);
     EXPECT_GT(after.idleBytes, 0u);  // some kept for a quick return
     EXPECT_LT(after.bytes, drawn.bytes);
+    EXPECT_TRUE(near(at(img, 160, 120), {255, 0, 0, 255}, 2)) << show(at(img, 160, 120));
+}
+
+// Past three budgets of textures (a screen built while the one before still holds its
+// own), those no longer drawn go within frames, not after the idle time, down to that mark.
+TEST_F(RendererTest, TexturesPastThreeBudgetsGoOnceNotDrawnForTwoFrames) {
+    Clock::reset();
+    Clock::setVirtual(true);
+    addLargeDiscs(16);
+    frame();
+    auto drawn = renderer->textureStats();
+    const size_t highWater = 3 * drawn.budgetBytes;
+    for (int i = 0; i < 400 && drawn.bytes <= highWater + (8u << 20); ++i) {
+        frame();
+        drawn = renderer->textureStats();
+    }
+    ASSERT_GT(drawn.bytes, highWater + (8u << 20));
+    stage->removeChildren();
+    auto small = std::make_shared<Shape>(disc(20, {1, 0, 0, 1}));
+    small->setPosition(160, 120);
+    stage->addChild(small);
+    // No time passes on the clock: nothing is idle, only undrawn.
+    renderer->renderFrame(*stage);
+    renderer->renderFrame(*stage);
+    EXPECT_GT(renderer->textureStats().bytes, highWater) << "drawn two frames ago: kept";
+    Image img = frame();
+    auto after = renderer->textureStats();
+    Clock::setVirtual(false);
+    Clock::reset();
+    EXPECT_LE(after.bytes, highWater);
+    EXPECT_GT(after.bytes, highWater - (8u << 20)) << "only down to the mark";
     EXPECT_TRUE(near(at(img, 160, 120), {255, 0, 0, 255}, 2)) << show(at(img, 160, 120));
 }
 
