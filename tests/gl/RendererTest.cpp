@@ -74,6 +74,19 @@ protected:
         }
     }
 
+    // Frames until the textures held pass `done`, at most `most` after the first (uploads
+    // are spread over frames, an allowance a frame); what they are then.
+    template <class Done>
+    Renderer::TextureStats framesUntil(int most, Done done) {
+        frame();
+        auto t = renderer->textureStats();
+        for (int i = 0; i < most && !done(t); ++i) {
+            frame();
+            t = renderer->textureStats();
+        }
+        return t;
+    }
+
     Image frame() {
         renderer->renderFrame(*stage);
         Image img = renderer->capture(*stage);
@@ -387,13 +400,7 @@ TEST_F(RendererTest, TexturesOfArtNoLongerDrawnAreLetGoPastTheBudget) {
     Clock::reset();
     Clock::setVirtual(true);
     addLargeDiscs(8);
-    // Uploads are spread over frames (an allowance a frame): until all are up.
-    frame();
-    auto drawn = renderer->textureStats();
-    for (int i = 0; i < 120 && drawn.bytes - drawn.idleBytes <= drawn.budgetBytes; ++i) {
-        frame();
-        drawn = renderer->textureStats();
-    }
+    auto drawn = framesUntil(120, [](const Renderer::TextureStats& t) { return t.bytes - t.idleBytes > t.budgetBytes; });
     ASSERT_GT(drawn.bytes - drawn.idleBytes, drawn.budgetBytes);
     stage->removeChildren();
     auto small = std::make_shared<Shape>(disc(20, {1, 0, 0, 1}));
@@ -419,13 +426,8 @@ TEST_F(RendererTest, TexturesPastThreeBudgetsGoOnceNotDrawnForTwoFrames) {
     Clock::reset();
     Clock::setVirtual(true);
     addLargeDiscs(16);
-    frame();
-    auto drawn = renderer->textureStats();
+    auto drawn = framesUntil(400, [](const Renderer::TextureStats& t) { return t.bytes > 3 * t.budgetBytes + (8u << 20); });
     const size_t highWater = 3 * drawn.budgetBytes;
-    for (int i = 0; i < 400 && drawn.bytes <= highWater + (8u << 20); ++i) {
-        frame();
-        drawn = renderer->textureStats();
-    }
     ASSERT_GT(drawn.bytes, highWater + (8u << 20));
     stage->removeChildren();
     auto small = std::make_shared<Shape>(disc(20, {1, 0, 0, 1}));
