@@ -23,11 +23,17 @@ constexpr double kMB = 1024.0 * 1024.0;
 
 // The most texture bytes held after any frame of the tour.
 std::size_t texturePeak = 0;
+// The most bytes of finished rasters waiting for their upload after any frame.
+std::size_t queuedPeak = 0;
 
 void drawn(benchfloor::BootedGame& g, int frames) {
     for (int i = 0; i < frames; ++i) {
         g.app->frame(true);
-        if (auto* r = g.app->renderer()) texturePeak = std::max(texturePeak, r->textureStats().bytes);
+        if (auto* r = g.app->renderer()) {
+            auto t = r->textureStats();
+            texturePeak = std::max(texturePeak, t.bytes);
+            queuedPeak = std::max(queuedPeak, t.queuedBytes);
+        }
     }
 }
 
@@ -124,6 +130,7 @@ static void BM_ResidentAfterEveryScreenAndTheWholeStrip(benchmark::State& state)
             state.counters["texture_MB"] = static_cast<double>(t.bytes) / kMB;
             state.counters["texture_idle_MB"] = static_cast<double>(t.idleBytes) / kMB;
             state.counters["texture_peak_MB"] = static_cast<double>(texturePeak) / kMB;
+            state.counters["upload_queue_peak_MB"] = static_cast<double>(queuedPeak) / kMB;
         }
         double resident = static_cast<double>(eng::ProcessMemory::residentBytes()) / kMB;
         double peak = static_cast<double>(eng::ProcessMemory::peakResidentBytes()) / kMB;

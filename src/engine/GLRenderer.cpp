@@ -51,10 +51,11 @@ constexpr double kCoarsePixels = 256.0 * 256.0;
 // rest wait for the next frames, or until drawn with nothing else to show. A raster
 // larger than that goes up in bands of rows over several frames.
 constexpr size_t kUploadPixels = size_t{1} << 19;
-// Finished rasters waiting for their upload are kept to about this many bytes: beyond
-// it the workers start no more until the uploads catch up. Made faster than they go up,
-// they would only wait, holding their memory.
-constexpr size_t kQueuedBytes = size_t{16} << 20;
+// Rasters being made and finished ones waiting for their upload are kept to about this
+// many bytes (or one larger raster alone): beyond it the workers start no more until the
+// uploads catch up. Made faster than they go up, they would only wait, holding their
+// memory.
+constexpr size_t kQueuedBytes = size_t{8} << 20;
 // Still, upright art whose raster would have more pixels than this is rastered only
 // where it lands on the view, with a margin of this many view pixels, when that leaves
 // out a good part of it. Art that turns, or that came or moved in the last frames, is
@@ -240,7 +241,7 @@ public:
         : window_(w),
           renderer_(r),
           premul_(premultiplied),
-          worker_(makeRasterPool(kRasterThreads)),
+          worker_(makeRasterPool(kRasterThreads, kQueuedBytes)),
           rasters_(*worker_, kGrowLimit),
           idleBudget_(static_cast<size_t>(std::max(0, Settings::integer("textureCacheMB", kIdleBudgetMB))) << 20) {
         premulMode_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
@@ -350,6 +351,7 @@ public:
         }
         t.budgetBytes = idleBudget_;
         t.pending = rasters_.pending();
+        t.queuedBytes = queuedBytes();
         return t;
     }
 
@@ -437,10 +439,14 @@ private:
             toUpload_.erase(it);
             arrived(key, std::move(u));
         }
+        worker_->held(queuedBytes());
+        if (frame_ % kSweepEvery == 0) sweep();
+    }
+
+    size_t queuedBytes() const {
         size_t queued = 0;
         for (auto& [key, u] : toUpload_) queued += u.raster.pixels.size() * sizeof(std::uint32_t);
-        worker_->hold(queued > kQueuedBytes);
-        if (frame_ % kSweepEvery == 0) sweep();
+        return queued;
     }
 
     // Uploads rows of a raster too large for one frame's share into a texture of its own,
@@ -613,7 +619,7 @@ private:
             return [data, target, whole = region.whole, part = region.make] {
                 return outlined(whole ? rasterShape(*data, target) : rasterShape(*data, target, part));
             };
-        }, false, region);
+        }, false, region, rasterShapeBytes(*data, target, region.whole ? data->bounds : region.make));
         return piece(data.get(), e, use, region.shows.empty() ? data->bounds : region.shows);
     }
 

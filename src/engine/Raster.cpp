@@ -180,6 +180,36 @@ void drawShapeData(cairo_t* cr, const ShapeData& data) {
 
 Raster rasterShape(const ShapeData& data, double scale) { return rasterShape(data, scale, data.bounds); }
 
+namespace {
+
+// The pixels of the shape's raster at `scale` within `clip`; false when it has none.
+bool shapeCanvas(const ShapeData& data, double scale, const Rect& clip, Canvas& c) {
+    c = canvasFor(data.bounds, scale, 1);
+    if (!(clip.x <= data.bounds.x && clip.y <= data.bounds.y && clip.x + clip.w >= data.bounds.x + data.bounds.w &&
+          clip.y + clip.h >= data.bounds.y + data.bounds.h)) {
+        // A clip taken from a raster's own place lands on its pixel edges: rounding must
+        // not add a pixel to it.
+        constexpr double kSnap = 1e-6;
+        int x0 = std::max(c.x0, static_cast<int>(std::floor(clip.x * scale + kSnap)));
+        int y0 = std::max(c.y0, static_cast<int>(std::floor(clip.y * scale + kSnap)));
+        int x1 = std::min(c.x0 + c.w, static_cast<int>(std::ceil((clip.x + clip.w) * scale - kSnap)));
+        int y1 = std::min(c.y0 + c.h, static_cast<int>(std::ceil((clip.y + clip.h) * scale - kSnap)));
+        if (clip.empty() || x1 <= x0 || y1 <= y0) return false;
+        c = {x0, y0, x1 - x0, y1 - y0};
+    }
+    return c.w > 0 && c.h > 0;
+}
+
+}  // namespace
+
+std::size_t rasterShapeBytes(const ShapeData& data, double scale, const Rect& clip) {
+    if (data.bounds.empty() || !(scale > 0)) return 0;
+    if (isUniformRect(data)) return sizeof(std::uint32_t);
+    Canvas c;
+    if (!shapeCanvas(data, scale, clip, c)) return 0;
+    return static_cast<std::size_t>(c.w) * static_cast<std::size_t>(c.h) * sizeof(std::uint32_t);
+}
+
 Raster rasterShape(const ShapeData& data, double scale, const Rect& clip) {
     Raster r;
     if (data.bounds.empty() || !(scale > 0)) return r;
@@ -193,19 +223,8 @@ Raster rasterShape(const ShapeData& data, double scale, const Rect& clip) {
         r.pixels = {byte(a) << 24 | byte(c.r * a) << 16 | byte(c.g * a) << 8 | byte(c.b * a)};
         return r;
     }
-    Canvas c = canvasFor(data.bounds, scale, 1);
-    if (!(clip.x <= data.bounds.x && clip.y <= data.bounds.y && clip.x + clip.w >= data.bounds.x + data.bounds.w &&
-          clip.y + clip.h >= data.bounds.y + data.bounds.h)) {
-        // A clip taken from a raster's own place lands on its pixel edges: rounding must
-        // not add a pixel to it.
-        constexpr double kSnap = 1e-6;
-        int x0 = std::max(c.x0, static_cast<int>(std::floor(clip.x * scale + kSnap)));
-        int y0 = std::max(c.y0, static_cast<int>(std::floor(clip.y * scale + kSnap)));
-        int x1 = std::min(c.x0 + c.w, static_cast<int>(std::ceil((clip.x + clip.w) * scale - kSnap)));
-        int y1 = std::min(c.y0 + c.h, static_cast<int>(std::ceil((clip.y + clip.h) * scale - kSnap)));
-        if (clip.empty() || x1 <= x0 || y1 <= y0) return r;
-        c = {x0, y0, x1 - x0, y1 - y0};
-    }
+    Canvas c;
+    if (!shapeCanvas(data, scale, clip, c)) return r;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = beginRaster(r, c, scale, surface);
     drawShapeData(cr, data);

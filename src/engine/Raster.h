@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,6 +57,8 @@ Raster rasterShape(const ShapeData& data, double scale);
 // Only the part of that raster within `clip` (local units): the same pixels, on the same
 // grid, cut to the whole pixels that hold the clip.
 Raster rasterShape(const ShapeData& data, double scale, const Rect& clip);
+// The bytes of the pixels that rasterShape makes, known before it is made.
+std::size_t rasterShapeBytes(const ShapeData& data, double scale, const Rect& clip);
 
 // Rasterises text in a box of `style.width` x `style.height` local units, which its ink
 // never leaves: a single line too large for the box is drawn smaller, a multi-line

@@ -25,7 +25,7 @@ bool holds(bool all, const Rect& part, const RasterCache::Region& region, const 
 }  // namespace
 
 RasterCache::Use RasterCache::ask(const void* key, unsigned version, double want, const MakeJob& job, bool exact,
-                                  const Region& region) {
+                                  const Region& region, std::size_t bytes) {
     Entry& e = entries_[key];
     bool fits = e.has && !e.stale && e.version == version && want <= e.scale * grow_;
     if (fits && holds(e.all, e.part, region, region.soon)) return Use::Shown;
@@ -36,7 +36,7 @@ RasterCache::Use RasterCache::ask(const void* key, unsigned version, double want
             worker_.cancel(e.ticket);
             tickets_.erase(e.ticket);
         }
-        e.ticket = worker_.submit(job());
+        e.ticket = worker_.submit(job(), bytes);
         e.ticketScale = want;
         e.ticketVersion = version;
         e.ticketAll = region.whole;

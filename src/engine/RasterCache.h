@@ -50,7 +50,9 @@ public:
     // still shows (a frame or two late), unless the frame must be `exact`.
     // A raster not holding what shows is missing, not a stand-in: drawn, it would leave
     // part of the content out.
-    Use ask(const void* key, unsigned version, double want, const MakeJob& job, bool exact, const Region& region);
+    // `bytes`: the pixels of the raster the job makes, as far as known ahead.
+    Use ask(const void* key, unsigned version, double want, const MakeJob& job, bool exact, const Region& region,
+            std::size_t bytes = 0);
     Use ask(const void* key, unsigned version, double want, const MakeJob& job, bool exact = false) {
         return ask(key, version, want, job, exact, Region{});
     }

@@ -17,7 +17,7 @@ constexpr std::chrono::milliseconds kSlice{3};
 
 class RasterPool : public RasterWorker {
 public:
-    explicit RasterPool(int threads) {
+    RasterPool(int threads, std::size_t budget) : budget_(budget) {
         for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
     }
 
@@ -31,10 +31,10 @@ public:
         for (auto& t : threads_) t.join();
     }
 
-    std::uint64_t submit(Job job) override {
+    std::uint64_t submit(Job job, std::size_t bytes) override {
         std::lock_guard lock(m_);
         std::uint64_t ticket = ++next_;
-        queue_.push_back({ticket, std::move(job)});
+        queue_.push_back({ticket, std::move(job), bytes});
         cv_.notify_one();
         return ticket;
     }
@@ -44,11 +44,12 @@ public:
             auto until = std::chrono::steady_clock::now() + kSlice;
             do {
                 std::unique_lock lock(m_);
-                if (queue_.empty() || held_) break;
+                if (!startsNext()) break;
                 runFront(lock);
             } while (std::chrono::steady_clock::now() < until);
         }
         std::lock_guard lock(m_);
+        doneBytes_ = 0;
         return std::exchange(done_, {});
     }
 
@@ -65,23 +66,29 @@ public:
         auto done = std::find_if(done_.begin(), done_.end(), [ticket](const Done& d) { return d.first == ticket; });
         if (done == done_.end()) return {};
         Raster r = std::move(done->second);
+        doneBytes_ -= bytesOf(r);
         done_.erase(done);
         return r;
     }
 
-    void hold(bool held) override {
+    void held(std::size_t bytes) override {
+        bool less;
         {
             std::lock_guard lock(m_);
-            if (held_ == held) return;
-            held_ = held;
+            less = bytes < held_;
+            held_ = bytes;
         }
-        if (!held) cv_.notify_all();
+        if (less) cv_.notify_all();
     }
 
     void cancel(std::uint64_t ticket) override {
         std::lock_guard lock(m_);
         std::erase_if(queue_, [ticket](const Queued& q) { return q.ticket == ticket; });
-        std::erase_if(done_, [ticket](const Done& d) { return d.first == ticket; });
+        std::erase_if(done_, [this, ticket](const Done& d) {
+            if (d.first != ticket) return false;
+            doneBytes_ -= bytesOf(d.second);
+            return true;
+        });
         if (running_.count(ticket)) cancelled_.insert(ticket);
     }
 
@@ -89,12 +96,23 @@ private:
     struct Queued {
         std::uint64_t ticket;
         Job job;
+        std::size_t bytes;
     };
+
+    static std::size_t bytesOf(const Raster& r) { return r.pixels.size() * sizeof(std::uint32_t); }
+
+    // Whether the first queued job may start now (under the lock).
+    bool startsNext() const {
+        if (queue_.empty()) return false;
+        const std::size_t used = held_ + runningBytes_ + doneBytes_;
+        if (used == 0) return true;
+        return used <= budget_ && queue_.front().bytes <= budget_ - used;
+    }
 
     void run() {
         std::unique_lock lock(m_);
         while (true) {
-            cv_.wait(lock, [this] { return quit_ || (!held_ && !queue_.empty()); });
+            cv_.wait(lock, [this] { return quit_ || startsNext(); });
             if (quit_) return;
             runFront(lock);
         }
@@ -105,13 +123,20 @@ private:
         Queued q = std::move(queue_.front());
         queue_.pop_front();
         running_.insert(q.ticket);
+        runningBytes_ += q.bytes;
         lock.unlock();
         Raster r = q.job();
         q.job = nullptr;  // what it holds goes here, not under the lock
         lock.lock();
         running_.erase(q.ticket);
-        if (!cancelled_.erase(q.ticket)) done_.emplace_back(q.ticket, std::move(r));
+        runningBytes_ -= q.bytes;
+        if (!cancelled_.erase(q.ticket)) {
+            doneBytes_ += bytesOf(r);
+            done_.emplace_back(q.ticket, std::move(r));
+        }
         doneCv_.notify_all();
+        // A job that fits now that this one's estimate became its real size.
+        cv_.notify_one();
     }
 
     std::mutex m_;
@@ -121,12 +146,15 @@ private:
     std::vector<Done> done_;
     std::uint64_t next_ = 0;
     bool quit_ = false;
-    bool held_ = false;
+    const std::size_t budget_;
+    std::size_t held_ = 0, runningBytes_ = 0, doneBytes_ = 0;
     std::vector<std::thread> threads_;
 };
 
 }  // namespace
 
-std::unique_ptr<RasterWorker> makeRasterPool(int threads) { return std::make_unique<RasterPool>(std::max(0, threads)); }
+std::unique_ptr<RasterWorker> makeRasterPool(int threads, std::size_t budget) {
+    return std::make_unique<RasterPool>(std::max(0, threads), budget);
+}
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,8 +19,9 @@ public:
     using Done = std::pair<std::uint64_t, Raster>;
 
     virtual ~RasterWorker() = default;
-    // Queues a job; returns its ticket (never 0).
-    virtual std::uint64_t submit(Job job) = 0;
+    // Queues a job whose raster will hold about `bytes` of pixels; returns its ticket
+    // (never 0).
+    virtual std::uint64_t submit(Job job, std::size_t bytes = 0) = 0;
     // The rasters finished since the last call, by ticket.
     virtual std::vector<Done> takeDone() = 0;
     // The job's raster, made here at once if no thread has started it, else waited for.
@@ -27,13 +29,16 @@ public:
     virtual Raster wait(std::uint64_t ticket) = 0;
     // Forgets a job: not run if it has not started, and its raster dropped.
     virtual void cancel(std::uint64_t ticket) = 0;
-    // While held, no job is started but by wait: finished rasters that the display
-    // thread has yet to take in stop piling up.
-    virtual void hold(bool held) { (void)held; }
+    // The bytes of finished rasters taken and still held by the caller (waiting for
+    // their upload). A pool starts a job only while these, the rasters being made, those
+    // finished and not yet taken, and the job's own fit in its budget; a job larger than
+    // the budget starts once nothing else is held. Jobs waited for are made regardless.
+    virtual void held(std::size_t bytes) { (void)bytes; }
 };
 
-// A pool of `threads` threads. With none, jobs are run by takeDone itself, a few
-// milliseconds' worth per call, between frames.
-std::unique_ptr<RasterWorker> makeRasterPool(int threads);
+// A pool of `threads` threads, holding at most about `budget` bytes of rasters (see
+// held). With no threads, jobs are run by takeDone itself, a few milliseconds' worth per
+// call, between frames.
+std::unique_ptr<RasterWorker> makeRasterPool(int threads, std::size_t budget = SIZE_MAX);
 
 }  // namespace eng

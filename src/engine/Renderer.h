@@ -31,6 +31,7 @@ public:
         // Of the textures idle (not drawn for half a second), and the most of those kept.
         std::size_t idleBytes = 0, budgetBytes = 0;
         std::size_t pending = 0;  // rasters being made
+        std::size_t queuedBytes = 0;  // of finished rasters waiting for their upload
     };
     virtual TextureStats textureStats() const { return {}; }
 };

@@ -446,6 +446,25 @@ TEST_F(RendererTest, TexturesPastThreeBudgetsGoOnceNotDrawnForTwoFrames) {
     EXPECT_TRUE(near(at(img, 160, 120), {255, 0, 0, 255}, 2)) << show(at(img, 160, 120));
 }
 
+// A screen of many large rasters at once: those being made and those waiting for their
+// upload stay within the renderer's 8 MB for them, however fast the workers go.
+TEST_F(RendererTest, RastersOnTheirWayStayWithinTheirBudget) {
+    for (int i = 0; i < 200; ++i) renderer->renderFrame(*stage);
+    addLargeDiscs(16);
+    const size_t each = 4'000'000;  // bytes of a disc's pixels, at the least
+    size_t most = 0;
+    Renderer::TextureStats t;
+    for (int i = 0; i < 100000; ++i) {
+        renderer->renderFrame(*stage);
+        t = renderer->textureStats();
+        most = std::max(most, t.queuedBytes);
+        if (t.pending == 0 && t.queuedBytes == 0 && t.bytes >= 16 * each) break;
+    }
+    EXPECT_GE(t.bytes, 16 * each) << "every disc is up";
+    EXPECT_GT(most, each) << "more than one on its way at a time";
+    EXPECT_LE(most, 8u << 20);
+}
+
 // A raster larger than a frame's share of uploads (half a megapixel) goes up in bands
 // over several frames; the art is drawn from its coarse stand-in until the last band is
 // up, then from the whole raster, every band in its place.
@@ -520,6 +539,17 @@ TEST(RasterClipTest, APartOfARasterHasTheWholeRastersPixels) {
                       whole.pixels[static_cast<size_t>((y + dy) * whole.mask.width + x + dx)];
     EXPECT_EQ(differ, 0);
     EXPECT_EQ(rasterShape(*art, scale, {500, 500, 10, 10}).mask.width, 0);  // off the art
+    // Its size is known before it is made, for each of these and for one colour.
+    auto bytes = [](const Raster& r) { return r.pixels.size() * sizeof(std::uint32_t); };
+    EXPECT_EQ(rasterShapeBytes(*art, scale, art->bounds), bytes(whole));
+    EXPECT_EQ(rasterShapeBytes(*art, scale, {-30.2, 10.1, 150, 47.5}), bytes(part));
+    EXPECT_EQ(rasterShapeBytes(*art, scale, part.mask.local), bytes(again));
+    EXPECT_EQ(rasterShapeBytes(*art, scale, {500, 500, 10, 10}), 0u);
+    auto flat = quadrants({RGBA{1, 0, 0, 1}, RGBA{1, 0, 0, 1}, RGBA{1, 0, 0, 1}, RGBA{1, 0, 0, 1}});
+    flat->paths.resize(1);
+    flat->bounds = {0, 0, 800, 600};
+    EXPECT_EQ(rasterShapeBytes(*flat, scale, flat->bounds), bytes(rasterShape(*flat, scale)));
+    EXPECT_EQ(rasterShapeBytes(*flat, scale, flat->bounds), sizeof(std::uint32_t));
 }
 
 // Large art standing still is rastered only where it lands on the view; moved to show

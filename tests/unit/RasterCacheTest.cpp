@@ -23,7 +23,8 @@ using Use = RasterCache::Use;
 // Runs nothing until the test says so.
 class FakeWorker : public RasterWorker {
 public:
-    std::uint64_t submit(Job job) override {
+    std::uint64_t submit(Job job, std::size_t bytes) override {
+        (void)bytes;
         queued[++next] = std::move(job);
         return next;
     }
@@ -337,35 +338,66 @@ TEST(RasterPoolTest, WaitsRunsQueuedJobsHereAndCancelledJobsNeverRun) {
     EXPECT_TRUE(pool->takeDone().empty());  // every one was taken by wait
 }
 
-// A held pool starts no job: without threads takeDone runs none, with them a job waited
-// for is still queued and so made by the waiting thread; let go, it runs them again.
-TEST(RasterPoolTest, AHeldPoolStartsNothingButWhatIsWaitedFor) {
-    auto job = [](int tag) {
-        return [tag] {
-            Raster r;
-            r.mask.width = tag;
-            r.scale = std::hash<std::thread::id>{}(std::this_thread::get_id()) % 1000003;
-            return r;
-        };
+// A job of `bytes` bytes of pixels, telling by its scale which thread made it.
+RasterWorker::Job sized(int tag, std::size_t bytes) {
+    return [tag, bytes] {
+        Raster r;
+        r.mask.width = tag;
+        r.pixels.resize(bytes / sizeof(std::uint32_t));
+        r.scale = static_cast<double>(std::hash<std::thread::id>{}(std::this_thread::get_id()) % 1000003);
+        return r;
     };
-    const double here = std::hash<std::thread::id>{}(std::this_thread::get_id()) % 1000003;
-    auto inline_ = eng::makeRasterPool(0);
-    inline_->hold(true);
-    auto a = inline_->submit(job(1));
-    EXPECT_TRUE(inline_->takeDone().empty());
-    inline_->hold(false);
-    auto done = inline_->takeDone();
-    ASSERT_EQ(done.size(), 1u);
-    EXPECT_EQ(done[0].first, a);
+}
 
-    auto pool = eng::makeRasterPool(2);
-    pool->hold(true);
-    auto b = pool->submit(job(2));
-    auto c = pool->submit(job(3));
+// A pool starts a job only while it fits in the budget beside the rasters held, made and
+// not yet taken; one larger than the budget goes alone. Without threads, takeDone shows
+// which it ran.
+TEST(RasterPoolTest, JobsStartWithinTheBudget) {
+    auto pool = eng::makeRasterPool(0, 100);
+    auto tags = [](const std::vector<RasterWorker::Done>& done) {
+        std::vector<int> out;
+        for (auto& d : done) out.push_back(d.second.mask.width);
+        return out;
+    };
+    pool->submit(sized(1, 60), 60);
+    pool->submit(sized(2, 60), 60);
+    pool->submit(sized(3, 40), 40);
+    // The second would pass the budget beside the first, made and not yet taken.
+    EXPECT_EQ(tags(pool->takeDone()), std::vector<int>{1});
+    // Taken and still held, the first keeps the second from starting.
+    pool->held(60);
+    EXPECT_TRUE(pool->takeDone().empty());
+    pool->held(0);
+    // The third fits beside the second.
+    EXPECT_EQ(tags(pool->takeDone()), (std::vector<int>{2, 3}));
+    // Larger than the budget: it waits for what is held to go, then runs alone.
+    pool->submit(sized(4, 400), 400);
+    pool->submit(sized(5, 4), 4);
+    pool->held(4);
+    EXPECT_TRUE(pool->takeDone().empty());
+    pool->held(0);
+    EXPECT_EQ(tags(pool->takeDone()), std::vector<int>{4});
+    EXPECT_EQ(tags(pool->takeDone()), std::vector<int>{5});
+    // An estimate too large still lets the job run once nothing is held; its real size
+    // is what counts after.
+    pool->submit(sized(6, 8), 1000);
+    pool->submit(sized(7, 8), 80);
+    EXPECT_EQ(tags(pool->takeDone()), (std::vector<int>{6, 7}));
+}
+
+// With threads: while the held rasters fill the budget no thread starts a job, so one
+// waited for is still queued and made by the waiting thread; once they go, the pool's
+// threads run the jobs again.
+TEST(RasterPoolTest, AFullPoolStartsNothingButWhatIsWaitedFor) {
+    const double here = static_cast<double>(std::hash<std::thread::id>{}(std::this_thread::get_id()) % 1000003);
+    auto pool = eng::makeRasterPool(2, 100);
+    pool->held(100);
+    auto b = pool->submit(sized(2, 8), 8);
+    auto c = pool->submit(sized(3, 8), 8);
     Raster rb = pool->wait(b);
     EXPECT_EQ(rb.mask.width, 2);
     EXPECT_EQ(rb.scale, here);
-    pool->hold(false);
+    pool->held(0);
     // Made by a thread of the pool now, or by this wait if it comes first: either way made.
     EXPECT_EQ(pool->wait(c).mask.width, 3);
 }
