@@ -280,6 +280,7 @@ public:
         for (auto& [key, e] : cache_) destroyTextures(e);
         for (auto& [key, u] : toUpload_) release(u.tex);
         for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+        for (SDL_Texture* t : fenced_) SDL_DestroyTexture(t);
         if (captureTarget_) SDL_DestroyTexture(captureTarget_);
         if (imageTarget_) SDL_DestroyTexture(imageTarget_);
         SDL_DestroyRenderer(renderer_);
@@ -367,15 +368,25 @@ private:
     // A software GL driver left to queue frames ahead of its rasterising threads makes
     // a new scene, with memory of its own that it keeps for good, for each one queued:
     // waiting for the frame before this one bounds them and keeps the two overlapped.
+    // Once that frame is drawn, the textures let go by it and before are used no more.
     void keepOneFrameQueued() {
         if (!glFenceSync_) return;
         constexpr unsigned kFlushCommands = 0x00000001;      // GL_SYNC_FLUSH_COMMANDS_BIT
         constexpr unsigned kGpuCommandsComplete = 0x9117;    // GL_SYNC_GPU_COMMANDS_COMPLETE
+        constexpr unsigned kAlreadySignaled = 0x911A, kConditionSatisfied = 0x911C;
         constexpr std::uint64_t kWaitNs = 1'000'000'000;
+        bool drawn = true;
         if (lastFrame_) {
-            glClientWaitSync_(lastFrame_, kFlushCommands, kWaitNs);
+            unsigned waited = glClientWaitSync_(lastFrame_, kFlushCommands, kWaitNs);
+            drawn = waited == kAlreadySignaled || waited == kConditionSatisfied;
             glDeleteSync_(lastFrame_);
         }
+        if (!fenced_.empty()) {
+            if (!drawn && glFinish_) glFinish_();
+            for (SDL_Texture* t : fenced_) SDL_DestroyTexture(t);
+            fenced_.clear();
+        }
+        fenced_.swap(retired_);
         lastFrame_ = glFenceSync_(kGpuCommandsComplete, 0);
     }
 
@@ -1023,21 +1034,28 @@ private:
     }
 
     // A software GL driver keeps the memory of a texture that its queued drawing still
-    // uses even once the texture is deleted, for good: let that drawing finish first.
+    // uses even once the texture is deleted, for good: let that drawing finish first. A
+    // frame shown on screen leaves them to the wait for its drawing (keepOneFrameQueued):
+    // waiting here for all of it would stall the frame for as long as the driver draws.
     void destroyRetired() {
-        if (!retired_.empty()) {
+        if ((!glFenceSync_ || sync_) && !(retired_.empty() && fenced_.empty())) {
             if (glFinish_) {
                 SDL_RenderFlush(renderer_);
                 glFinish_();
             }
             for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+            for (SDL_Texture* t : fenced_) SDL_DestroyTexture(t);
             retired_.clear();
+            fenced_.clear();
         }
 #if defined(__GLIBC__)
         // Rasters come and go in large blocks; the heap would keep their space otherwise.
         // Counted since the last trim: many small releases add up as well. Trimming takes
-        // a while: it waits for a frame with no raster on its way (a screen settled).
-        if (freedBytes_ < kTrimAfter || rasters_.pending() > 0 || !toUpload_.empty()) return;
+        // a while: it waits for a frame with no raster on its way (a screen settled) and
+        // every texture let go deleted.
+        if (freedBytes_ < kTrimAfter || rasters_.pending() > 0 || !toUpload_.empty() || !retired_.empty() ||
+            !fenced_.empty())
+            return;
         malloc_trim(0);
 #endif
         freedBytes_ = 0;
@@ -1156,7 +1174,8 @@ private:
     std::vector<Pass> passes_;
     std::vector<SDL_Vertex> frameVerts_;
     std::vector<Occluder> occluders_;
-    std::vector<SDL_Texture*> retired_;
+    std::vector<SDL_Texture*> retired_;  // let go by the frame being made
+    std::vector<SDL_Texture*> fenced_;   // let go by the frame whose drawing is waited for next
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     std::vector<std::uint32_t> scratch_;
