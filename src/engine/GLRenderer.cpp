@@ -44,6 +44,9 @@ constexpr std::uint64_t kUnusedFrames = 2;
 constexpr int kIdleBudgetMB = 16;
 // Threads that make rasters while the display thread composites.
 constexpr int kRasterThreads = kWorkerThreads ? 2 : 0;
+// Made between frames (without threads), a raster of more than four bands of this many
+// pixels is made a band at a time.
+constexpr size_t kBandPixels = size_t{1} << 16;
 // Large art with no raster at all when it must show is drawn at first from a coarse one
 // of about this many pixels, made at once, until its own is made.
 constexpr double kCoarsePixels = 256.0 * 256.0;
@@ -626,11 +629,18 @@ private:
         if (drawing) touch(e, drawn);
         else used(e);
         const RasterCache::Region& region = regionFor(e, *data, m, target);
-        auto use = rasters_.ask(data.get(), 0, target, [&] {
-            return [data, target, whole = region.whole, part = region.make] {
-                return outlined(whole ? rasterShape(*data, target) : rasterShape(*data, target, part));
-            };
-        }, false, region, rasterShapeBytes(*data, target, region.whole ? data->bounds : region.make));
+        const Rect& clip = region.whole ? data->bounds : region.make;
+        const size_t bytes = rasterShapeBytes(*data, target, clip);
+        auto use = rasters_.ask(data.get(), 0, target, [&]() -> RasterWorker::Steps {
+            // Made between frames, a large raster is made a band at a time.
+            if (kRasterThreads == 0 && bytes > 4 * kBandPixels * sizeof(std::uint32_t))
+                return [steps = rasterShapeInBands(data, target, clip, kBandPixels)](Raster& r) {
+                    if (!steps(r)) return false;
+                    r = outlined(std::move(r));
+                    return true;
+                };
+            return RasterWorker::once([data, target, clip] { return outlined(rasterShape(*data, target, clip)); });
+        }, false, region, bytes);
         return piece(data.get(), e, use, region.shows.empty() ? data->bounds : region.shows);
     }
 
@@ -650,7 +660,7 @@ private:
         // Text is drawn at its raster's own scale once it settles, to stay sharp.
         double s = std::min(rasterScaleFor(drawn, t.localBounds()), std::max(drawn, 1.0)) * shrinkFor(t.localBounds(), drawn);
         auto use = rasters_.ask(&t, t.contentVersion(), drawn, [&] {
-            return [job = textFieldRasterJob(t, s)] { return outlined(job()); };
+            return RasterWorker::once([job = textFieldRasterJob(t, s)] { return outlined(job()); });
         }, sync_);
         return piece(&t, e, use);
     }

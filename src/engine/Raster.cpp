@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 #include "Container.h"
 #include "FontLibrary.h"
@@ -230,6 +231,58 @@ Raster rasterShape(const ShapeData& data, double scale, const Rect& clip) {
     drawShapeData(cr, data);
     endRaster(r, cr, surface);
     return r;
+}
+
+std::function<bool(Raster&)> rasterShapeInBands(std::shared_ptr<const ShapeData> data, double scale, const Rect& clip,
+                                                std::size_t bandPixels) {
+    // The cairo state of a raster under way; let go with the job, done or not.
+    struct Band {
+        std::shared_ptr<const ShapeData> data;
+        double scale;
+        Rect clip;
+        std::size_t bandPixels;
+        Canvas c;
+        cairo_surface_t* surface = nullptr;
+        cairo_t* cr = nullptr;
+        int row = -1;  // the next row to draw; -1 before the first
+        ~Band() {
+            if (cr) cairo_destroy(cr);
+            if (surface) cairo_surface_destroy(surface);
+        }
+    };
+    auto b = std::make_shared<Band>();
+    b->data = std::move(data);
+    b->scale = scale;
+    b->clip = clip;
+    b->bandPixels = std::max<std::size_t>(bandPixels, 1);
+    return [b](Raster& r) {
+        const ShapeData& data = *b->data;
+        if (b->row < 0) {
+            if (data.bounds.empty() || !(b->scale > 0) || isUniformRect(data) ||
+                !shapeCanvas(data, b->scale, b->clip, b->c)) {
+                r = rasterShape(data, b->scale, b->clip);
+                return true;
+            }
+            b->cr = beginRaster(r, b->c, b->scale, b->surface);
+            b->row = 0;
+        }
+        const int rows = static_cast<int>(std::clamp<std::size_t>(b->bandPixels / static_cast<std::size_t>(b->c.w), 1,
+                                                                  static_cast<std::size_t>(b->c.h - b->row)));
+        // The band's rows alone, in the raster's pixels: the same coverage as drawn whole.
+        cairo_t* cr = b->cr;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, 0, b->row, b->c.w, rows);
+        cairo_clip(cr);
+        cairo_translate(cr, -b->c.x0, -b->c.y0);
+        cairo_scale(cr, b->scale, b->scale);
+        drawShapeData(cr, data);
+        cairo_restore(cr);
+        b->row += rows;
+        if (b->row < b->c.h) return false;
+        endRaster(r, std::exchange(b->cr, nullptr), std::exchange(b->surface, nullptr));
+        return true;
+    };
 }
 
 namespace {

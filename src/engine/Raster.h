@@ -57,6 +57,10 @@ Raster rasterShape(const ShapeData& data, double scale);
 // Only the part of that raster within `clip` (local units): the same pixels, on the same
 // grid, cut to the whole pixels that hold the clip.
 Raster rasterShape(const ShapeData& data, double scale, const Rect& clip);
+// The same raster made a band of rows at a time, each of about `bandPixels` pixels: each
+// call adds a band to the raster and says whether it is whole.
+std::function<bool(Raster&)> rasterShapeInBands(std::shared_ptr<const ShapeData> data, double scale, const Rect& clip,
+                                                std::size_t bandPixels);
 // The bytes of the pixels that rasterShape makes, known before it is made.
 std::size_t rasterShapeBytes(const ShapeData& data, double scale, const Rect& clip);
 

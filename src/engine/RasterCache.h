@@ -26,7 +26,7 @@ public:
         Raster raster;
     };
     // Makes the job that rasterises the content as it is now.
-    using MakeJob = std::function<RasterWorker::Job()>;
+    using MakeJob = std::function<RasterWorker::Steps()>;
     // The part of large content a frame needs, in its local units: the raster drawn must
     // hold `shows` (all of it when empty); once `soon` (what shows, with some margin)
     // leaves the one it has or the one coming, a raster of `make` is asked for (the job

@@ -10,9 +10,16 @@
 
 namespace eng {
 
+RasterWorker::Steps RasterWorker::once(Job job) {
+    return [job = std::move(job)](Raster& r) {
+        r = job();
+        return true;
+    };
+}
+
 namespace {
 
-// Without threads, takeDone runs jobs for about this long per call, at least one.
+// Without threads, takeDone runs steps of jobs for about this long per call, at least one.
 constexpr std::chrono::milliseconds kSlice{3};
 
 class RasterPool : public RasterWorker {
@@ -31,21 +38,32 @@ public:
         for (auto& t : threads_) t.join();
     }
 
-    std::uint64_t submit(Job job, std::size_t bytes) override {
+    std::uint64_t submit(Steps steps, std::size_t bytes) override {
         std::lock_guard lock(m_);
         std::uint64_t ticket = ++next_;
-        queue_.push_back({ticket, std::move(job), bytes});
+        queue_.push_back({ticket, std::move(steps), bytes, {}, false});
         cv_.notify_one();
         return ticket;
     }
 
     std::vector<Done> takeDone() override {
         if (threads_.empty()) {
+            // One step at a time, the job begun first carried on first.
             auto until = std::chrono::steady_clock::now() + kSlice;
             do {
-                std::unique_lock lock(m_);
-                if (!startsNext()) break;
-                runFront(lock);
+                std::lock_guard lock(m_);
+                if (queue_.empty() || (!queue_.front().started && !startsNext())) break;
+                Queued& q = queue_.front();
+                if (!q.started) {
+                    q.started = true;
+                    runningBytes_ += q.bytes;
+                }
+                if (!q.steps(q.raster)) continue;
+                Queued done = std::move(q);
+                queue_.pop_front();
+                runningBytes_ -= done.bytes;
+                doneBytes_ += bytesOf(done.raster);
+                done_.emplace_back(done.ticket, std::move(done.raster));
             } while (std::chrono::steady_clock::now() < until);
         }
         std::lock_guard lock(m_);
@@ -57,10 +75,13 @@ public:
         std::unique_lock lock(m_);
         auto queued = std::find_if(queue_.begin(), queue_.end(), [ticket](const Queued& q) { return q.ticket == ticket; });
         if (queued != queue_.end()) {
-            Job job = std::move(queued->job);
+            Queued q = std::move(*queued);
             queue_.erase(queued);
+            if (q.started) runningBytes_ -= q.bytes;
             lock.unlock();
-            return job();
+            while (!q.steps(q.raster)) {
+            }
+            return std::move(q.raster);
         }
         doneCv_.wait(lock, [&] { return !running_.count(ticket); });
         auto done = std::find_if(done_.begin(), done_.end(), [ticket](const Done& d) { return d.first == ticket; });
@@ -83,7 +104,11 @@ public:
 
     void cancel(std::uint64_t ticket) override {
         std::lock_guard lock(m_);
-        std::erase_if(queue_, [ticket](const Queued& q) { return q.ticket == ticket; });
+        std::erase_if(queue_, [this, ticket](const Queued& q) {
+            if (q.ticket != ticket) return false;
+            if (q.started) runningBytes_ -= q.bytes;
+            return true;
+        });
         std::erase_if(done_, [this, ticket](const Done& d) {
             if (d.first != ticket) return false;
             doneBytes_ -= bytesOf(d.second);
@@ -95,8 +120,10 @@ public:
 private:
     struct Queued {
         std::uint64_t ticket;
-        Job job;
+        Steps steps;
         std::size_t bytes;
+        Raster raster;  // as far as its steps have made it
+        bool started = false;  // by takeDone, without threads
     };
 
     static std::size_t bytesOf(const Raster& r) { return r.pixels.size() * sizeof(std::uint32_t); }
@@ -118,21 +145,22 @@ private:
         }
     }
 
-    // Runs the first queued job with the lock let go meanwhile.
+    // Runs the first queued job, all its steps, with the lock let go meanwhile.
     void runFront(std::unique_lock<std::mutex>& lock) {
         Queued q = std::move(queue_.front());
         queue_.pop_front();
         running_.insert(q.ticket);
         runningBytes_ += q.bytes;
         lock.unlock();
-        Raster r = q.job();
-        q.job = nullptr;  // what it holds goes here, not under the lock
+        while (!q.steps(q.raster)) {
+        }
+        q.steps = nullptr;  // what it holds goes here, not under the lock
         lock.lock();
         running_.erase(q.ticket);
         runningBytes_ -= q.bytes;
         if (!cancelled_.erase(q.ticket)) {
-            doneBytes_ += bytesOf(r);
-            done_.emplace_back(q.ticket, std::move(r));
+            doneBytes_ += bytesOf(q.raster);
+            done_.emplace_back(q.ticket, std::move(q.raster));
         }
         doneCv_.notify_all();
         // A job that fits now that this one's estimate became its real size.

@@ -16,12 +16,19 @@ namespace eng {
 class RasterWorker {
 public:
     using Job = std::function<Raster()>;
+    // A job made a part at a time: each call adds to the raster and says whether it is
+    // whole. A pool without threads runs one part at a time between frames, so that a
+    // large raster does not hold up a frame; one with threads runs them all in turn.
+    using Steps = std::function<bool(Raster&)>;
     using Done = std::pair<std::uint64_t, Raster>;
+
+    static Steps once(Job job);
 
     virtual ~RasterWorker() = default;
     // Queues a job whose raster will hold about `bytes` of pixels; returns its ticket
     // (never 0).
-    virtual std::uint64_t submit(Job job, std::size_t bytes = 0) = 0;
+    virtual std::uint64_t submit(Steps steps, std::size_t bytes) = 0;
+    std::uint64_t submit(Job job, std::size_t bytes = 0) { return submit(once(std::move(job)), bytes); }
     // The rasters finished since the last call, by ticket.
     virtual std::vector<Done> takeDone() = 0;
     // The job's raster, made here at once if no thread has started it, else waited for.

@@ -552,6 +552,37 @@ TEST(RasterClipTest, APartOfARasterHasTheWholeRastersPixels) {
     EXPECT_EQ(rasterShapeBytes(*flat, scale, flat->bounds), sizeof(std::uint32_t));
 }
 
+// Made a band of rows at a time, a raster has the same pixels as made at once: whole,
+// of a part, and of one colour.
+TEST(RasterClipTest, ARasterMadeInBandsIsTheSameRaster) {
+    auto art = disc(100, {0.3, 0.6, 0.9, 0.8});
+    auto flat = quadrants({RGBA{1, 0, 0, 1}, RGBA{1, 0, 0, 1}, RGBA{1, 0, 0, 1}, RGBA{1, 0, 0, 1}});
+    flat->paths.resize(1);
+    flat->bounds = {0, 0, 800, 600};
+    const double scale = 1.7;
+    struct Case {
+        std::shared_ptr<ShapeData> art;
+        Rect clip;
+        bool banded;
+    };
+    for (const Case& c : {Case{art, art->bounds, true}, Case{art, {-30.2, 10.1, 150, 47.5}, true},
+                          Case{flat, flat->bounds, false}}) {
+        SCOPED_TRACE(c.clip.y);
+        Raster once = rasterShape(*c.art, scale, c.clip);
+        auto steps = rasterShapeInBands(c.art, scale, c.clip, 1000);
+        Raster banded;
+        int calls = 1;
+        while (!steps(banded) && calls < 1000) ++calls;
+        EXPECT_EQ(calls > 1, c.banded);
+        EXPECT_EQ(banded.uniform, once.uniform);
+        EXPECT_EQ(banded.mask.width, once.mask.width);
+        EXPECT_EQ(banded.mask.height, once.mask.height);
+        EXPECT_EQ(banded.mask.local.y, once.mask.local.y);
+        EXPECT_EQ(banded.mask.alpha, once.mask.alpha);
+        EXPECT_TRUE(banded.pixels == once.pixels);
+    }
+}
+
 // Large art standing still is rastered only where it lands on the view; moved to show
 // another part, the frame shows that part, and once it rests there its raster is made
 // again of that part.

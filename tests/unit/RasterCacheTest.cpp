@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <algorithm>
@@ -23,17 +24,17 @@ using Use = RasterCache::Use;
 // Runs nothing until the test says so.
 class FakeWorker : public RasterWorker {
 public:
-    std::uint64_t submit(Job job, std::size_t bytes) override {
+    std::uint64_t submit(Steps steps, std::size_t bytes) override {
         (void)bytes;
-        queued[++next] = std::move(job);
+        queued[++next] = std::move(steps);
         return next;
     }
     std::vector<Done> takeDone() override { return std::exchange(done, {}); }
     Raster wait(std::uint64_t ticket) override {
         ++waits;
-        auto job = std::move(queued.at(ticket));
+        auto steps = std::move(queued.at(ticket));
         queued.erase(ticket);
-        return job();
+        return run(steps);
     }
     void cancel(std::uint64_t ticket) override {
         queued.erase(ticket);
@@ -41,25 +42,33 @@ public:
     }
     // Finishes every queued job.
     void finishAll() {
-        for (auto& [ticket, job] : queued) done.emplace_back(ticket, job());
+        for (auto& [ticket, steps] : queued) done.emplace_back(ticket, run(steps));
         queued.clear();
     }
 
-    std::map<std::uint64_t, Job> queued;
+    std::map<std::uint64_t, Steps> queued;
     std::vector<Done> done;
     std::uint64_t next = 0;
     int waits = 0, cancels = 0;
+
+private:
+    static Raster run(Steps& steps) {
+        Raster r;
+        while (!steps(r)) {
+        }
+        return r;
+    }
 };
 
 // A job that makes a raster at `scale`, telling which by its width.
 RasterCache::MakeJob at(double scale, int tag = 0) {
     return [=] {
-        return [=] {
+        return RasterWorker::once([=] {
             Raster r;
             r.scale = scale;
             r.mask.width = tag;
             return r;
-        };
+        });
     };
 }
 
@@ -197,11 +206,11 @@ TEST_F(RasterCacheTest, ACoarseStandInIsDrawnUntilTheRasterAskedForComes) {
 
 TEST_F(RasterCacheTest, AUniformRasterServesAtEveryScale) {
     cache.ask(key, 0, 1, [] {
-        return [] {
+        return RasterWorker::once([] {
             Raster r;
             r.uniform = true;
             return r;
-        };
+        });
     });
     worker.finishAll();
     cache.collect();
@@ -400,6 +409,43 @@ TEST(RasterPoolTest, AFullPoolStartsNothingButWhatIsWaitedFor) {
     pool->held(0);
     // Made by a thread of the pool now, or by this wait if it comes first: either way made.
     EXPECT_EQ(pool->wait(c).mask.width, 3);
+}
+
+// Without threads, a job in steps is made a few steps per call of takeDone, carried on
+// where it stopped, each step run once; a wait finishes it at once.
+TEST(RasterPoolTest, AJobInStepsIsMadeAcrossCalls) {
+    auto pool = eng::makeRasterPool(0);
+    auto stepped = [](int steps, std::vector<int>& ran) -> RasterWorker::Steps {
+        return [steps, &ran](Raster& r) {
+            // Longer than a call's share, so that a call makes one or two steps at most.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ran.push_back(r.mask.width);
+            return ++r.mask.width == steps;
+        };
+    };
+    std::vector<int> a, b;
+    auto first = pool->submit(stepped(4, a), 0);
+    pool->submit(stepped(3, b), 0);
+    std::vector<RasterWorker::Done> done;
+    int calls = 0;
+    while (done.size() < 2 && calls < 100) {
+        ++calls;
+        for (auto& d : pool->takeDone()) done.push_back(std::move(d));
+    }
+    ASSERT_EQ(done.size(), 2u);
+    EXPECT_GE(calls, 4);
+    EXPECT_EQ(done[0].first, first);
+    EXPECT_EQ(done[0].second.mask.width, 4);
+    EXPECT_EQ(done[1].second.mask.width, 3);
+    EXPECT_EQ(a, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(b, (std::vector<int>{0, 1, 2}));
+    // Begun, then waited for: finished from where it was.
+    std::vector<int> c;
+    auto third = pool->submit(stepped(5, c), 0);
+    EXPECT_TRUE(pool->takeDone().empty());
+    EXPECT_EQ(pool->wait(third).mask.width, 5);
+    EXPECT_EQ(c, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(pool->takeDone().empty());
 }
 
 TEST(RasterPoolTest, ResultsComeBackByTicket) {
