@@ -24,22 +24,22 @@ namespace app {
 void registerScreens() {
     using game::addScreen;
     addScreen<game::PreLoader>("PreLoader");
-    addScreen<game::Menu>("Menu");
-    addScreen<game::Level>("Level");
-    addScreen<game::StatsScreen>("StatsScreen");
-    addScreen<game::Gallery>("Gallery");
-    addScreen<game::Credits>("Credits");
-    addScreen<game::Versus>("Versus");
-    addScreen<game::Flappy>("Flappy");
-    addScreen<game::PenChallenge>("PenChallenge");
-    addScreen<game::CreateTournament>("CreateTournament");
-    addScreen<game::TableTournament>("TableTournament");
-    addScreen<game::NextMatch>("NextMatch");
-    addScreen<game::LevelTournament>("LevelTournament");
-    addScreen<game::OnlineLevel>("OnlineLevel");
-    addScreen<game::OnlineSelectCharacter>("OnlineSelectCharacter");
-    addScreen<game::OnlineLooking>("OnlineLooking");
-    addScreen<game::Replay>("Replay");
+    addScreen<game::Menu>("Menu", "MainMenuMC");
+    addScreen<game::Level>("Level", "LevelMC");
+    addScreen<game::StatsScreen>("StatsScreen", "PlayerStatsMC");
+    addScreen<game::Gallery>("Gallery", "GalleryMC");
+    addScreen<game::Credits>("Credits", "CreditsMC");
+    addScreen<game::Versus>("Versus", "VersusMC");
+    addScreen<game::Flappy>("Flappy", "FlappyLevelMC");
+    addScreen<game::PenChallenge>("PenChallenge", "FastTappingMC");
+    addScreen<game::CreateTournament>("CreateTournament", "CreateTournamentMC");
+    addScreen<game::TableTournament>("TableTournament", "TableTournamentMC");
+    addScreen<game::NextMatch>("NextMatch", "NextMatchMC");
+    addScreen<game::LevelTournament>("LevelTournament", "LevelMC");
+    addScreen<game::OnlineLevel>("OnlineLevel", "LevelMC");
+    addScreen<game::OnlineSelectCharacter>("OnlineSelectCharacter", "OnlineCharacterMC");
+    addScreen<game::OnlineLooking>("OnlineLooking", "OnlineLookingMC");
+    addScreen<game::Replay>("Replay", "LevelMC");
 }
 
 }  // namespace app

@@ -5,6 +5,8 @@
 #include "engine/App.h"
 #include "engine/Audio.h"
 #include "engine/Random.h"
+#include "engine/Shape.h"
+#include "engine/Stage.h"
 #include "engine/ArtLibrary.h"
 #include "engine/Clock.h"
 #include "engine/Device.h"
@@ -23,7 +25,9 @@ namespace {
 const char* ART = R"({"symbols": [
   {"id": "cover", "type": "shape", "paths": [{"d": "M -900 -500 L 900 -500 L 900 500 L -900 500 Z", "fill": "#000"}]},
   {"id": "TransitionMC", "type": "clip", "frames": 10, "labels": {"transitionMiddle": 5}, "stops": [10],
-   "layers": [{"keys": [{"frame": 1, "symbol": "cover"}]}]}
+   "layers": [{"keys": [{"frame": 1, "symbol": "cover"}]}]},
+  {"id": "probeDot", "type": "shape", "paths": [{"d": "M 0 0 L 10 0 L 10 10 Z", "fill": "#f00"}]},
+  {"id": "ProbeMC", "type": "clip", "frames": 1, "layers": [{"keys": [{"frame": 1, "symbol": "probeDot"}]}]}
 ]})";
 
 int built = 0, destroyed = 0;
@@ -109,6 +113,39 @@ TEST_F(GameTest, TheFirstOfTwoRequestsWinsAndTheSwapHappensMidTransition) {
     EXPECT_EQ(kids.back()->getName(), "transition");
     frames(6);
     EXPECT_FALSE(root().transitionRunning());
+}
+
+// While the transition comes in, the coming screen's art is asked for as it will first
+// show (at the screen's intro scale), so that its rasters are made ahead; from the middle,
+// where the screen itself is built, no more.
+TEST_F(GameTest, TheComingScreensArtIsMadeAheadWhileTheCoverComesIn) {
+    game::ScreenRegistry::add("Drawn", [](const nlohmann::json& p) { return std::make_shared<Probe>(p); }, "ProbeMC");
+    boot();
+    frames(12);
+    auto& stage = app_->stage();
+    stage.takeDrawSoon();
+    root().goToScreen("Drawn", {{"cls", "Drawn"}});
+    frames(2);
+    auto soon = stage.takeDrawSoon();
+    ASSERT_EQ(soon.size(), 1u);
+    auto clip = std::dynamic_pointer_cast<eng::MovieClip>(soon[0].object.lock());
+    ASSERT_TRUE(clip);
+    ASSERT_EQ(clip->children().size(), 1u);
+    auto dot = std::dynamic_pointer_cast<eng::Shape>(clip->children()[0]);
+    ASSERT_TRUE(dot && dot->data());
+    EXPECT_EQ(dot->data()->id, "probeDot");
+    EXPECT_NEAR(soon[0].matrix.a, root().globalMatrix().a * 1.2, 1e-9);
+    EXPECT_NEAR(soon[0].matrix.tx, root().globalMatrix().tx, 1e-9);
+    frames(3);  // the middle: the screen is up
+    ASSERT_EQ(screen(), "Drawn");
+    stage.takeDrawSoon();
+    frames(2);
+    EXPECT_TRUE(stage.takeDrawSoon().empty());
+    // A screen without art of its own asks for none.
+    frames(12);
+    root().goToScreen("Probe", {{"cls", "Plain"}});
+    frames(2);
+    EXPECT_TRUE(stage.takeDrawSoon().empty());
 }
 
 TEST_F(GameTest, TheTransitionShowsItsFirstFrameWhereverTheRequestComesFrom) {

@@ -26,6 +26,8 @@ bool Game::FIX_TEMP_MUSICA = false;
 
 namespace {
 constexpr double CANVAS_W = 864, CANVAS_H = 486;
+// A new screen comes in from this scale to its own.
+constexpr double kIntroScale = 1.2;
 }
 
 Game::Game() {
@@ -98,6 +100,9 @@ void Game::goToScreen(const std::string& screenClass, nlohmann::json params) {
     _screenClass = screenClass;
     _params = std::move(params);
     addChild(_transition);
+    const std::string art = ScreenRegistry::art(screenClass);
+    coming_ = art.empty() ? nullptr : eng::ArtLibrary::instance().createClip(art);
+    if (coming_) coming_->stop();
 }
 
 void Game::watchTransition() {
@@ -108,12 +113,15 @@ void Game::watchTransition() {
     if (_transitionFlag && _transition->currentFrameLabel() == "transitionMiddle") {
         changeScreen(_screenClass, _params);
         addChild(_transition);
+    } else if (coming_ && _transitionFlag) {
+        if (auto* stage = getStage()) stage->drawSoon(coming_, globalMatrix() * eng::Matrix::fromTransform(0, 0, kIntroScale, kIntroScale, 0));
     }
     if (_transition->currentFrame() >= _transition->totalFrames()) removeChild(_transition.get());
 }
 
 void Game::changeScreen(const std::string& screenClass, const nlohmann::json& params) {
     _transitionFlag = false;
+    coming_.reset();
     _transition->play();
     if (_currentScreen) {
         auto old = _currentScreen;
@@ -129,7 +137,7 @@ void Game::changeScreen(const std::string& screenClass, const nlohmann::json& pa
     _currentScreen = screen;
     addChild(screen);
     screen->init();
-    screen->setScale(1.2);
+    screen->setScale(kIntroScale);
     eng::Tween::to(screen, 0.3, {{"scaleX", 1}, {"scaleY", 1}});
     Hooks::get().screenShown(*this, *screen, screenClass);
 }

@@ -61,6 +61,9 @@ private:
     bool _transitionFlag = false;
     bool transitionHeld_ = false;  // requested, not yet playing
     eng::MovieClipPtr _transition;
+    // The art of the screen the transition leads to, as it first shows: its rasters are
+    // made while the transition comes in, so that the screen's first frames need not wait.
+    eng::MovieClipPtr coming_;
     eng::Subscription frameSub_, keySub_, resizeSub_;
 };
 

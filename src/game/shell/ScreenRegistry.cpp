@@ -5,18 +5,27 @@
 namespace game {
 
 namespace {
-std::map<std::string, ScreenRegistry::Factory>& table() {
-    static std::map<std::string, ScreenRegistry::Factory> t;
+struct Entry {
+    ScreenRegistry::Factory make;
+    std::string art;
+};
+std::map<std::string, Entry>& table() {
+    static std::map<std::string, Entry> t;
     return t;
 }
 }  // namespace
 
-void ScreenRegistry::add(const std::string& cls, Factory f) { table()[cls] = std::move(f); }
+void ScreenRegistry::add(const std::string& cls, Factory f, const std::string& art) { table()[cls] = {std::move(f), art}; }
 bool ScreenRegistry::has(const std::string& cls) { return table().count(cls) > 0; }
 
 ScreenPtr ScreenRegistry::create(const std::string& cls, const nlohmann::json& params) {
     auto it = table().find(cls);
-    return it == table().end() ? nullptr : it->second(params);
+    return it == table().end() ? nullptr : it->second.make(params);
+}
+
+std::string ScreenRegistry::art(const std::string& cls) {
+    auto it = table().find(cls);
+    return it == table().end() ? "" : it->second.art;
 }
 
 std::vector<std::string> ScreenRegistry::names() {
