@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "engine/App.h"
 #include "engine/Audio.h"
@@ -116,36 +117,47 @@ TEST_F(GameTest, TheFirstOfTwoRequestsWinsAndTheSwapHappensMidTransition) {
 }
 
 // While the transition comes in, the coming screen's art is asked for as it will first
-// show (at the screen's intro scale), so that its rasters are made ahead; from the middle,
-// where the screen itself is built, no more.
+// show (at the screen's intro scale), and the transition as it covers the screen, so that
+// their rasters are made ahead; from the middle, where the screen itself is built, no more.
 TEST_F(GameTest, TheComingScreensArtIsMadeAheadWhileTheCoverComesIn) {
     game::ScreenRegistry::add("Drawn", [](const nlohmann::json& p) { return std::make_shared<Probe>(p); }, "ProbeMC");
     boot();
     frames(12);
     auto& stage = app_->stage();
-    stage.takeDrawSoon();
+    // The clips asked for, by the id of their first child's art, with their matrices.
+    auto asked = [&] {
+        std::map<std::string, std::pair<eng::Matrix, int>> out;
+        for (auto& soon : stage.takeDrawSoon()) {
+            auto clip = std::dynamic_pointer_cast<eng::MovieClip>(soon.object.lock());
+            if (!clip || clip->children().empty()) continue;
+            auto shape = std::dynamic_pointer_cast<eng::Shape>(clip->children()[0]);
+            if (shape && shape->data()) out[shape->data()->id] = {soon.matrix, clip->currentFrame()};
+        }
+        return out;
+    };
+    asked();
     root().goToScreen("Drawn", {{"cls", "Drawn"}});
     frames(2);
-    auto soon = stage.takeDrawSoon();
-    ASSERT_EQ(soon.size(), 1u);
-    auto clip = std::dynamic_pointer_cast<eng::MovieClip>(soon[0].object.lock());
-    ASSERT_TRUE(clip);
-    ASSERT_EQ(clip->children().size(), 1u);
-    auto dot = std::dynamic_pointer_cast<eng::Shape>(clip->children()[0]);
-    ASSERT_TRUE(dot && dot->data());
-    EXPECT_EQ(dot->data()->id, "probeDot");
-    EXPECT_NEAR(soon[0].matrix.a, root().globalMatrix().a * 1.2, 1e-9);
-    EXPECT_NEAR(soon[0].matrix.tx, root().globalMatrix().tx, 1e-9);
+    auto soon = asked();
+    ASSERT_EQ(soon.size(), 2u);
+    ASSERT_TRUE(soon.count("probeDot"));
+    EXPECT_NEAR(soon["probeDot"].first.a, root().globalMatrix().a * 1.2, 1e-9);
+    EXPECT_NEAR(soon["probeDot"].first.tx, root().globalMatrix().tx, 1e-9);
+    ASSERT_TRUE(soon.count("cover"));
+    EXPECT_EQ(soon["cover"].second, 5);  // the transition's middle
+    EXPECT_NEAR(soon["cover"].first.a, root().globalMatrix().a, 1e-9);
     frames(3);  // the middle: the screen is up
     ASSERT_EQ(screen(), "Drawn");
-    stage.takeDrawSoon();
+    asked();
     frames(2);
-    EXPECT_TRUE(stage.takeDrawSoon().empty());
-    // A screen without art of its own asks for none.
+    EXPECT_TRUE(asked().empty());
+    // A screen without art of its own: only the transition.
     frames(12);
     root().goToScreen("Probe", {{"cls", "Plain"}});
     frames(2);
-    EXPECT_TRUE(stage.takeDrawSoon().empty());
+    soon = asked();
+    EXPECT_EQ(soon.size(), 1u);
+    EXPECT_TRUE(soon.count("cover"));
 }
 
 TEST_F(GameTest, TheTransitionShowsItsFirstFrameWhereverTheRequestComesFrom) {

@@ -38,6 +38,8 @@ Game::Game() {
     if (!_transition) _transition = std::make_shared<eng::MovieClip>();
     _transition->setName("transition");
     _transition->stop();
+    coverAhead_ = eng::ArtLibrary::instance().createClip("TransitionMC");
+    if (coverAhead_) coverAhead_->gotoAndStop("transitionMiddle");
 }
 
 Game::~Game() {
@@ -113,8 +115,12 @@ void Game::watchTransition() {
     if (_transitionFlag && _transition->currentFrameLabel() == "transitionMiddle") {
         changeScreen(_screenClass, _params);
         addChild(_transition);
-    } else if (coming_ && _transitionFlag) {
-        if (auto* stage = getStage()) stage->drawSoon(coming_, globalMatrix() * eng::Matrix::fromTransform(0, 0, kIntroScale, kIntroScale, 0));
+    } else if (_transitionFlag) {
+        if (auto* stage = getStage()) {
+            // The cover first: it shows first.
+            if (coverAhead_) stage->drawSoon(coverAhead_, globalMatrix());
+            if (coming_) stage->drawSoon(coming_, globalMatrix() * eng::Matrix::fromTransform(0, 0, kIntroScale, kIntroScale, 0));
+        }
     }
     if (_transition->currentFrame() >= _transition->totalFrames()) removeChild(_transition.get());
 }

@@ -64,6 +64,8 @@ private:
     // The art of the screen the transition leads to, as it first shows: its rasters are
     // made while the transition comes in, so that the screen's first frames need not wait.
     eng::MovieClipPtr coming_;
+    // The transition as it covers the screen: made ahead the same way as it starts.
+    eng::MovieClipPtr coverAhead_;
     eng::Subscription frameSub_, keySub_, resizeSub_;
 };
 
