@@ -88,6 +88,29 @@ async function startup(session, floorUrl) {
   return { first: median(first), menu: median(menu), floor: median(floors), files };
 }
 
+// The page as a player opens it (no harness, the real clock): the gaps between its
+// animation frames from 1.5 s after navigation (past the first frame) to 7 s (the menu
+// is up by then): the longest, and how many frames came late (a gap past 20 ms), per load.
+async function realStart(session) {
+  const longest = [], late = [];
+  for (let i = 0; i < runs; i++) {
+    const game = await freshPage(session);
+    await game.page.evaluateOnNewDocument(() => {
+      window.frameTimes = [];
+      const tick = (t) => { window.frameTimes.push(t); requestAnimationFrame(tick); };
+      requestAnimationFrame(tick);
+    });
+    await game.page.goto(`http://127.0.0.1:${session.port}/`);
+    await game.page.waitForFunction(() => performance.now() > 7000, { timeout: 60000, polling: 200 });
+    const gaps = await game.page.evaluate(() => window.frameTimes.slice(1)
+      .map((t, k) => [t - window.frameTimes[k], t]).filter(([, t]) => t > 1500 && t <= 7000).map(([g]) => g));
+    longest.push(Math.max(...gaps));
+    late.push(gaps.filter((g) => g > 20).length);
+    await game.close();
+  }
+  return { longest, late };
+}
+
 // Every frame of a stretch of the game, drawn three times, each timed to a pixel read
 // back: the first draw makes the rasters new on screen (on the page's one thread); the
 // quicker of the other two is the composite alone, as the desktop's frame benchmarks
@@ -153,6 +176,11 @@ async function frameFigures(session) {
       `${(s.first / s.floor).toFixed(2)} floors`);
     console.log(`first menu frame: ${ms(s.menu)} (${(s.menu / s.floor).toFixed(2)} floors, goal 3 or less), ` +
       'the start-up animation run on the virtual clock');
+
+    const r = await realStart(session);
+    console.log(`the start in real time, without the harness, from 1.5 s to 7 s (the menu is up): ` +
+      `longest gap between frames ${r.longest.map((x) => x.toFixed(0)).join(', ')} ms, ` +
+      `frames late (past 20 ms) ${r.late.join(', ')}, by load`);
 
     const f = await frameFigures(session);
     for (const [name, t] of [['menu', f.menu], ['match', f.match]]) {
