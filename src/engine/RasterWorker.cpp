@@ -61,9 +61,7 @@ public:
                 if (!q.steps(q.raster)) continue;
                 Queued done = std::move(q);
                 queue_.pop_front();
-                runningBytes_ -= done.bytes;
-                doneBytes_ += bytesOf(done.raster);
-                done_.emplace_back(done.ticket, std::move(done.raster));
+                finished(done);
             } while (std::chrono::steady_clock::now() < until);
         }
         std::lock_guard lock(m_);
@@ -136,6 +134,15 @@ private:
         return used <= budget_ && queue_.front().bytes <= budget_ - used;
     }
 
+    // A job whose last step is done (under the lock): its raster is taken next, unless
+    // it was cancelled meanwhile.
+    void finished(Queued& q) {
+        runningBytes_ -= q.bytes;
+        if (cancelled_.erase(q.ticket)) return;
+        doneBytes_ += bytesOf(q.raster);
+        done_.emplace_back(q.ticket, std::move(q.raster));
+    }
+
     void run() {
         std::unique_lock lock(m_);
         while (true) {
@@ -157,11 +164,7 @@ private:
         q.steps = nullptr;  // what it holds goes here, not under the lock
         lock.lock();
         running_.erase(q.ticket);
-        runningBytes_ -= q.bytes;
-        if (!cancelled_.erase(q.ticket)) {
-            doneBytes_ += bytesOf(q.raster);
-            done_.emplace_back(q.ticket, std::move(q.raster));
-        }
+        finished(q);
         doneCv_.notify_all();
         // A job that fits now that this one's estimate became its real size.
         cv_.notify_one();
