@@ -41,7 +41,7 @@ constexpr double kIdleAfterMs = 500;
 // frames, rather than after the idle time.
 constexpr size_t kHighWaterBudgets = 3;
 constexpr std::uint64_t kUnusedFrames = 2;
-constexpr int kIdleBudgetMB = 16;
+constexpr int kIdleBudgetMB = 8;
 // Threads that make rasters while the display thread composites.
 constexpr int kRasterThreads = kWorkerThreads ? 2 : 0;
 // Made between frames (without threads), a raster of more than four bands of this many
@@ -68,9 +68,12 @@ constexpr double kClipFromPixels = 1 << 19;
 constexpr double kClipMargin = 96;
 constexpr double kClipShare = 0.85;
 constexpr std::uint64_t kStillFrames = 30;
-// Freeing this much at once is worth handing the memory back to the system.
+// Freeing this much at once is worth handing the memory back to the system, and this
+// much once nothing has come or gone for that many frames.
 #if defined(__GLIBC__)
 constexpr size_t kTrimAfter = size_t{8} << 20;
+constexpr std::uint64_t kTrimWhenStill = 10;
+constexpr size_t kTrimWhenStillAfter = size_t{1} << 20;
 constexpr int kOwnPagesFrom = 1 << 20;
 #endif
 
@@ -1062,9 +1065,12 @@ private:
         // Rasters come and go in large blocks; the heap would keep their space otherwise.
         // Counted since the last trim: many small releases add up as well. Trimming takes
         // a while: it waits for a frame with no raster on its way (a screen settled) and
-        // every texture let go deleted.
-        if (freedBytes_ < kTrimAfter || rasters_.pending() > 0 || !toUpload_.empty() || !retired_.empty() ||
-            !fenced_.empty())
+        // every texture let go deleted; what is left after a screen has been still for a
+        // while goes back too, however little.
+        bool settled = rasters_.pending() == 0 && toUpload_.empty() && retired_.empty() && fenced_.empty();
+        settledFrames_ = settled ? settledFrames_ + 1 : 0;
+        if (!settled || freedBytes_ < kTrimWhenStillAfter ||
+            (freedBytes_ < kTrimAfter && settledFrames_ < kTrimWhenStill))
             return;
         malloc_trim(0);
 #endif
@@ -1169,6 +1175,9 @@ private:
     std::unordered_map<const void*, CachedRaster> cache_;
     size_t textureBytes_ = 0;
     size_t freedBytes_ = 0;  // by textures and rasters let go since the heap was last trimmed
+#if defined(__GLIBC__)
+    std::uint64_t settledFrames_ = 0;  // in a row with nothing on its way or waiting to go
+#endif
     struct Pass {
         SDL_Texture* tex;
         SDL_BlendMode mode;
