@@ -39,5 +39,6 @@ foreach(entry nlohmann boost msgpack.hpp msgpack)
 endforeach()
 add_library(Web::HEADERS INTERFACE IMPORTED GLOBAL)
 target_include_directories(Web::HEADERS SYSTEM INTERFACE ${WRENDLE_HOST_HEADERS})
-# No threads in the browser build: the header-only libraries take no locks.
+# The browser's threads make rasters, decode sounds and write the analytics log, none of
+# which the header-only libraries take part in: they take no locks.
 target_compile_definitions(Web::HEADERS INTERFACE BOOST_ASIO_DISABLE_THREADS MSGPACK_NO_BOOST)

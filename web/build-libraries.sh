@@ -2,13 +2,23 @@
 # Builds the static WebAssembly libraries the browser build links, from Debian's own
 # source packages, into build-web/deps (the prefix). Each library is built once: a stamp
 # naming its source version (and its patches' digest) marks it done, so a second run
-# skips it.
-# Usage: web/build-libraries.sh [BUILD-WEB-DIR]
+# skips it. With --threads, the same libraries for the threaded build (shared memory,
+# locks of their own) go into build-web/deps-threads.
+# Usage: web/build-libraries.sh [BUILD-WEB-DIR] [--threads]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/build-web}
-prefix=$out/deps
-work=$out/deps-build
+threads=0
+[ "${2:-}" = "--threads" ] && threads=1
+if [ $threads -eq 1 ]; then
+    prefix=$out/deps-threads
+    work=$out/deps-build-threads
+else
+    prefix=$out/deps
+    work=$out/deps-build
+fi
+# The source packages are fetched once for both.
+downloads=$out/deps-build/download
 jobs=${WRENDLE_JOBS:-4}
 mkdir -p "$prefix/lib/pkgconfig" "$prefix/include" "$prefix/.stamps" "$work"
 prefix=$(cd "$prefix" && pwd)
@@ -58,15 +68,16 @@ ensure_sources() {
 fetch() {
     local name=$1 version=$2 dir=$work/$1-$2
     if [ ! -d "$dir" ]; then
-        mkdir -p "$work/download/$name"
-        (cd "$work/download/$name" && apt-get source --download-only "$name" >&2) || true
-        local dsc=$work/download/$name/${name}_$version.dsc
+        mkdir -p "$downloads/$name"
+        [ -f "$downloads/$name/${name}_$version.dsc" ] ||
+            (cd "$downloads/$name" && apt-get source --download-only "$name" >&2) || true
+        local dsc=$downloads/$name/${name}_$version.dsc
         [ -f "$dsc" ] || { log "could not fetch the source of $name"; exit 1; }
         if ! dpkg-source --no-check -x "$dsc" "$dir" >&2; then
             # A source package whose Debian changes cannot be had: its upstream tarball.
             rm -rf "$dir"
             local orig
-            orig=$(ls "$work/download/$name/${name}_${version%-*}".orig.tar.* 2>/dev/null | head -n 1)
+            orig=$(ls "$downloads/$name/${name}_${version%-*}".orig.tar.* 2>/dev/null | head -n 1)
             [ -n "$orig" ] || { log "no upstream tarball for $name"; exit 1; }
             mkdir -p "$dir"
             tar -xf "$orig" -C "$dir" --strip-components=1
@@ -106,9 +117,10 @@ cmake_build() {
 }
 
 # Meson's threads dependency puts -pthread into the installed .pc files, which would
-# force shared memory on every program that links the library.
+# force shared memory on every program that links the library: only the threaded
+# build keeps it.
 drop_meson_threads() {
-    sed -i "s/dependency('threads'[^)]*)/dependency('', required : false)/" "$@"
+    [ $threads -eq 1 ] || sed -i "s/dependency('threads'[^)]*)/dependency('', required : false)/" "$@"
 }
 
 build_zlib() {
@@ -126,7 +138,9 @@ build_freetype() {
 
 build_harfbuzz() {
     drop_meson_threads "$1/meson.build"
-    meson_build "$1" -Dcpp_args=-DHB_NO_MT -Dfreetype=enabled -Dglib=disabled -Dgobject=disabled -Dcairo=disabled \
+    local mt=()
+    [ $threads -eq 1 ] || mt=(-Dcpp_args=-DHB_NO_MT)
+    meson_build "$1" "${mt[@]}" -Dfreetype=enabled -Dglib=disabled -Dgobject=disabled -Dcairo=disabled \
         -Dicu=disabled -Dgraphite2=disabled -Dchafa=disabled -Dtests=disabled -Ddocs=disabled \
         -Dintrospection=disabled -Dbenchmark=disabled
 }
@@ -146,7 +160,9 @@ build_cairo() {
     fresh_config_scripts "$dir"
     # Its float-endianness probe greps object files, which fails on wasm; with no
     # threads it needs no locks.
-    (cd "$dir" && ax_cv_c_float_words_bigendian=no CFLAGS="$CFLAGS -DCAIRO_NO_MUTEX=1" \
+    local locks=-DCAIRO_NO_MUTEX=1
+    [ $threads -eq 0 ] || locks=
+    (cd "$dir" && ax_cv_c_float_words_bigendian=no CFLAGS="$CFLAGS $locks" \
         emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" --disable-shared --enable-static \
         --enable-ft --disable-fc --enable-png --disable-xlib --disable-xlib-xrender --disable-xcb --disable-xlib-xcb \
         --disable-xcb-shm --disable-gl --disable-glesv2 --disable-glesv3 --disable-egl --disable-glx --disable-wgl \
@@ -181,7 +197,7 @@ build_sqlite3() {
     # Debian ships the full tree: the amalgamation is generated with the host compiler.
     (cd "$dir" && mkdir -p build-host && cd build-host && env -u CFLAGS -u CXXFLAGS ../configure >&2 &&
         make sqlite3.c sqlite3.h >&2 &&
-        emcc $CFLAGS -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c sqlite3.c -o sqlite3.o >&2 &&
+        emcc $CFLAGS -DSQLITE_THREADSAFE=$threads -DSQLITE_OMIT_LOAD_EXTENSION -c sqlite3.c -o sqlite3.o >&2 &&
         rm -f libsqlite3.a && emar rcs libsqlite3.a sqlite3.o &&
         cp libsqlite3.a "$prefix/lib/" && cp sqlite3.h "$dir/src/sqlite3ext.h" "$prefix/include/")
     local version
@@ -219,8 +235,12 @@ cpu = 'wasm32'
 endian = 'little'
 CROSS
 
-export CFLAGS="-O2" CXXFLAGS="-O2"
-export CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib"
+if [ $threads -eq 1 ]; then
+    export CFLAGS="-O2 -pthread" CXXFLAGS="-O2 -pthread" LDFLAGS="-L$prefix/lib -pthread"
+else
+    export CFLAGS="-O2" CXXFLAGS="-O2" LDFLAGS="-L$prefix/lib"
+fi
+export CPPFLAGS="-I$prefix/include"
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 export PKG_CONFIG_PATH=
 
@@ -242,7 +262,7 @@ for lib in "${LIBRARIES[@]}"; do
     touch "$stamp"
     log "built $lib in $(( $(date +%s) - started )) s"
 done
-if grep -l -- '-pthread' "$prefix"/lib/pkgconfig/*.pc >&2; then
+if [ $threads -eq 0 ] && grep -l -- '-pthread' "$prefix"/lib/pkgconfig/*.pc >&2; then
     log "a library asks for threads; the browser build has none"
     exit 1
 fi

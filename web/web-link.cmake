@@ -1,7 +1,16 @@
 # The browser build's page: wrendle.js and wrendle.wasm, the packaged assets in
-# wrendle.data, and our own index.html, all in site/ of the build folder.
-set(WRENDLE_SITE ${CMAKE_BINARY_DIR}/site)
+# wrendle.data, and our own index.html, all in site/ of the build folder. The threaded
+# build is wrendle-threads.js (and .wasm, .data, .worker.js) in the same folder.
+set(WRENDLE_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder of the browser build's page")
 set_target_properties(wrendle PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WRENDLE_SITE} SUFFIX .js)
+if(WRENDLE_WEB_THREADS)
+  set_target_properties(wrendle PROPERTIES OUTPUT_NAME wrendle-threads)
+  # The game's threads (two for rasters, one for sounds, one for the analytics log)
+  # are made with the page, so that starting one never waits for a worker to load.
+  # Growing shared memory makes the page's JavaScript check its views of it at each use:
+  # it does little with them.
+  target_link_options(wrendle PRIVATE -pthread -sPTHREAD_POOL_SIZE=4 -Wno-pthreads-mem-growth)
+endif()
 file(GLOB_RECURSE WRENDLE_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 # Relinked when a library is rebuilt: they are linked by flags, not as files.
 file(GLOB WRENDLE_WEB_ARCHIVES ${WRENDLE_WEB_DEPS}/lib/*.a)

@@ -159,8 +159,12 @@ async function frameFigures(session) {
 }
 
 (async () => {
-  // WRENDLE_SITE names another build's site folder, to compare two builds.
-  const session = await launch({ site: process.env.WRENDLE_SITE });
+  // WRENDLE_SITE names another build's site folder, to compare two builds; ISOLATED=0
+  // serves the page without cross-origin isolation, so that it runs its single-threaded
+  // build.
+  const isolated = process.env.ISOLATED !== '0';
+  const session = await launch({ site: process.env.WRENDLE_SITE, isolated });
+  console.log(`the ${isolated ? 'threaded' : 'single-threaded'} build, served ${isolated ? '' : 'not '}isolated`);
   const floorServer = await serveFloor();
   const floorUrl = `http://127.0.0.1:${floorServer.address().port}/`;
   try {

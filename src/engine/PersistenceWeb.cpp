@@ -1,6 +1,9 @@
 #include "Persistence.h"
 
 #include <emscripten.h>
+#if defined(__EMSCRIPTEN_PTHREADS__)
+#include <emscripten/threading.h>
+#endif
 
 namespace eng {
 
@@ -22,6 +25,13 @@ void startSync() {
 }  // namespace
 
 void Persistence::saved() {
+#if defined(__EMSCRIPTEN_PTHREADS__)
+    // The page's file system, and its mirroring, live on the page's own thread.
+    if (!emscripten_is_main_runtime_thread()) {
+        emscripten_async_run_in_main_runtime_thread(EM_FUNC_SIG_V, static_cast<void (*)()>(&Persistence::saved));
+        return;
+    }
+#endif
     if (syncing) again = true;
     else startSync();
 }

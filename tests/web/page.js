@@ -2,6 +2,8 @@
 // headless chromium with software WebGL; the page's harness drives the game.
 'use strict';
 const { spawn } = require('child_process');
+const fs = require('fs');
+const http = require('http');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
@@ -23,11 +25,30 @@ function serve(site) {
   });
 }
 
+// A plain file server, as a host that sends no cross-origin isolation would: the page
+// then runs its single-threaded build.
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+function serveWithoutIsolation(site) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(site, name);
+    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      return res.end();
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () =>
+    resolve({ port: server.address().port, close: () => server.close() })));
+}
+
 // One service and one browser; every page opened gets a browser context of its own, so
-// each starts with an empty store.
+// each starts with an empty store. {isolated: false} serves the page from a plain file
+// server instead of the game's service (which sends the isolation headers).
 async function launch(options = {}) {
   const site = path.resolve(options.site || path.join(root, 'build-web/site'));
-  const server = await serve(site);
+  const server = options.isolated === false ? await serveWithoutIsolation(site) : await serve(site);
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
