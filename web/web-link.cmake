@@ -8,8 +8,10 @@ if(WRENDLE_WEB_THREADS)
   # The game's threads (two for rasters, one for sounds, one for the analytics log)
   # are made with the page, so that starting one never waits for a worker to load.
   # Growing shared memory makes the page's JavaScript check its views of it at each use:
-  # it does little with them.
-  target_link_options(wrendle PRIVATE -pthread -sPTHREAD_POOL_SIZE=4 -Wno-pthreads-mem-growth)
+  # it does little with them. Shared memory takes the address space of its largest size
+  # from the start: 1 GB, which the page checks it can have (index.html).
+  target_link_options(wrendle PRIVATE -pthread -sPTHREAD_POOL_SIZE=4 -sMAXIMUM_MEMORY=1073741824
+    -Wno-pthreads-mem-growth)
 endif()
 file(GLOB_RECURSE WRENDLE_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 # Relinked when a library is rebuilt: they are linked by flags, not as files.
