@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <unordered_map>
 #include <utility>
@@ -347,6 +348,8 @@ public:
     }
 
     SDL_Window* window() override { return window_; }
+
+    FrameStats frameStats() const override { return frameStats_; }
 
     TextureStats textureStats() const override {
         TextureStats t;
@@ -965,23 +968,15 @@ private:
         for (size_t i = 0; i < uv.size(); ++i) frameVerts_.push_back({pos_[i], color, uv[i]});
     }
 
-    // Whether the convex quad q holds every point of p.
-    static bool holds(const SDL_FPoint (&q)[4], const SDL_FPoint (&p)[4]) {
-        auto cross = [](SDL_FPoint o, SDL_FPoint u, SDL_FPoint v) {
-            return (static_cast<double>(u.x) - o.x) * (static_cast<double>(v.y) - o.y) -
-                   (static_cast<double>(u.y) - o.y) * (static_cast<double>(v.x) - o.x);
-        };
-        // Mirrored sprites wind the other way.
-        double turn = cross(q[0], q[1], q[2]) < 0 ? -1 : 1;
-        for (int i = 0; i < 4; ++i)
-            for (const SDL_FPoint& pt : p)
-                if (turn * cross(q[i], q[(i + 1) % 4], pt) < 0) return false;
-        return true;
-    }
-
-    // Marks the sprites wholly covered, on screen, by the opaque core of one drawn later.
+    // Marks the sprites wholly covered, on screen, by the opaque cores of those drawn
+    // later: one cover or several together. The view is kept as tiles, each marked once
+    // it lies wholly inside some core above the sprite looked at; a sprite whose box
+    // lies on marked tiles alone is hidden.
     void cull() {
-        occluders_.clear();
+        tilesW_ = (viewW_ + kTile - 1) / kTile;
+        tilesH_ = (viewH_ + kTile - 1) / kTile;
+        covered_.assign(static_cast<size_t>(std::max(tilesW_, 0)) * static_cast<size_t>(std::max(tilesH_, 0)), 0);
+        hiddenItems_ = 0;
         for (size_t i = items_.size(); i-- > 0;) {
             Item& it = items_[i];
             // A pixel more around it for the edge rules of the rasteriser; only the part on
@@ -989,27 +984,60 @@ private:
             float x0 = std::max(it.x0 - 1, 0.f), y0 = std::max(it.y0 - 1, 0.f);
             float x1 = std::min(it.x1 + 1, static_cast<float>(viewW_));
             float y1 = std::min(it.y1 + 1, static_cast<float>(viewH_));
-            const SDL_FPoint box[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-            for (const Occluder& o : occluders_)
-                if (holds(o.quad, box)) {
-                    it.hidden = true;
-                    break;
-                }
-            if (it.hidden || !it.occludes) continue;
-            Occluder o;
-            std::copy(std::begin(it.core), std::end(it.core), std::begin(o.quad));
-            o.area = std::abs((o.quad[1].x - o.quad[0].x) * (o.quad[3].y - o.quad[0].y) -
-                              (o.quad[1].y - o.quad[0].y) * (o.quad[3].x - o.quad[0].x));
-            // Slivers hide next to nothing (and a broken transform must hide nothing).
-            if (!(o.area >= kMinOccluderArea)) continue;
-            // The largest few do nearly all the hiding.
-            if (occluders_.size() < kMaxOccluders) {
-                occluders_.push_back(o);
-                continue;
+            it.hidden = onCoveredTiles(x0, y0, x1, y1);
+            if (it.hidden) ++hiddenItems_;
+            else if (it.occludes) cover(it.core);
+        }
+    }
+
+    bool onCoveredTiles(float x0, float y0, float x1, float y1) const {
+        if (!(x1 > x0 && y1 > y0)) return false;
+        int tx0 = static_cast<int>(x0) / kTile, ty0 = static_cast<int>(y0) / kTile;
+        int tx1 = std::min(static_cast<int>(std::ceil(x1)) - 1, viewW_ - 1) / kTile;
+        int ty1 = std::min(static_cast<int>(std::ceil(y1)) - 1, viewH_ - 1) / kTile;
+        for (int ty = ty0; ty <= ty1; ++ty) {
+            const std::uint8_t* row = covered_.data() + static_cast<size_t>(ty) * tilesW_;
+            if (std::memchr(row + tx0, 0, static_cast<size_t>(tx1 - tx0 + 1))) return false;
+        }
+        return true;
+    }
+
+    // Marks the tiles (cut at the view's edges) wholly inside the convex quad q.
+    void cover(const SDL_FPoint (&q)[4]) {
+        float top = q[0].y, bottom = q[0].y;
+        for (const SDL_FPoint& p : q) {
+            // A broken transform hides nothing.
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        // Where a line across the quad at height y goes in and out of it.
+        auto span = [&q](double y, double& in, double& out) {
+            in = INFINITY;
+            out = -INFINITY;
+            for (int i = 0; i < 4; ++i) {
+                const SDL_FPoint &a = q[i], &b = q[(i + 1) % 4];
+                if (a.y == b.y || y < std::min(a.y, b.y) || y > std::max(a.y, b.y)) continue;
+                double x = a.x + (y - a.y) * (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y);
+                in = std::min(in, x);
+                out = std::max(out, x);
             }
-            auto smallest = std::min_element(occluders_.begin(), occluders_.end(),
-                                             [](const Occluder& l, const Occluder& r) { return l.area < r.area; });
-            if (smallest->area < o.area) *smallest = o;
+        };
+        int tyFirst = std::max(0, static_cast<int>(std::ceil(top / kTile)));
+        for (int ty = tyFirst; ty < tilesH_; ++ty) {
+            double ya = ty * kTile, yb = std::min((ty + 1) * kTile, viewH_);
+            if (yb > bottom) break;
+            // The quad is convex: over the band, it goes in latest and out earliest at the
+            // band's top or bottom.
+            double inA, outA, inB, outB;
+            span(ya, inA, outA);
+            span(yb, inB, outB);
+            double in = std::max(inA, inB), out = std::min(outA, outB);
+            if (!(out > in)) continue;
+            int first = std::max(0, static_cast<int>(std::ceil(in / kTile)));
+            int end = out >= viewW_ ? tilesW_ : std::min(tilesW_, static_cast<int>(std::floor(out / kTile)));
+            if (end > first)
+                std::memset(covered_.data() + static_cast<size_t>(ty) * tilesW_ + first, 1, static_cast<size_t>(end - first));
         }
     }
 
@@ -1039,6 +1067,7 @@ private:
         flush();
         batchTex_ = nullptr;
         batchMode_ = SDL_BLENDMODE_NONE;
+        frameStats_ = {items_.size(), hiddenItems_};
         items_.clear();
         passes_.clear();
         frameVerts_.clear();
@@ -1183,16 +1212,14 @@ private:
         SDL_BlendMode mode;
         size_t first, count;  // in frameVerts_
     };
-    struct Occluder {
-        SDL_FPoint quad[4];
-        float area;
-    };
-    static constexpr size_t kMaxOccluders = 8;
-    static constexpr float kMinOccluderArea = 64;
+    static constexpr int kTile = 8;  // view pixels a side of a tile of the cull
     std::vector<Item> items_;
     std::vector<Pass> passes_;
     std::vector<SDL_Vertex> frameVerts_;
-    std::vector<Occluder> occluders_;
+    std::vector<std::uint8_t> covered_;  // of the cull's tiles, row by row
+    int tilesW_ = 0, tilesH_ = 0;
+    size_t hiddenItems_ = 0;  // of the frame being made
+    FrameStats frameStats_;
     std::vector<SDL_Texture*> retired_;  // let go by the frame being made
     std::vector<SDL_Texture*> fenced_;   // let go by the frame whose drawing is waited for next
     std::vector<SDL_Vertex> verts_;

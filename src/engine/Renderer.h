@@ -34,6 +34,11 @@ public:
         std::size_t queuedBytes = 0;  // of finished rasters waiting for their upload
     };
     virtual TextureStats textureStats() const { return {}; }
+    // The last frame's sprites, and those of them left out as hidden under opaque ones.
+    struct FrameStats {
+        std::size_t sprites = 0, hidden = 0;
+    };
+    virtual FrameStats frameStats() const { return {}; }
 };
 
 struct WindowOptions {

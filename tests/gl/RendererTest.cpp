@@ -357,6 +357,44 @@ TEST_F(RendererTest, SpritesUnderAnOpaqueCoverAreHiddenAndOnlyThose) {
     }
 }
 
+// Two opaque stripes that hide a disc only together (each leaves its far edge out) leave
+// it out as well, as the transition's stripes hide the screen under them; a gap between
+// them, however narrow, shows it.
+TEST_F(RendererTest, SpritesUnderSeveralCoversTogetherAreLeftOutToo) {
+    const struct {
+        const char* name;
+        double rotation;
+        double offset;  // of each stripe's centre from the disc's, across the stripes
+        bool hidden;
+    } cases[] = {
+        {"flat stripes overlapping", 0, 18, true},
+        {"turned stripes overlapping", 20, 18, true},
+        {"flat stripes a pixel apart", 0, 30.5, false},
+    };
+    const double pi = std::acos(-1.0);
+    for (const auto& c : cases) {
+        stage->removeChildren();
+        auto dot = std::make_shared<Shape>(disc(14, {1, 0, 0, 1}));
+        dot->setPosition(160, 120);
+        stage->addChild(dot);
+        const double nx = -std::sin(c.rotation * pi / 180), ny = std::cos(c.rotation * pi / 180);
+        for (int side : {-1, 1}) {
+            auto stripe = Shape::rectangle(-200, -30, 400, 60, {1, 1, 1, 1});
+            stripe->setPosition(160 + side * c.offset * nx, 120 + side * c.offset * ny);
+            stripe->setRotation(c.rotation);
+            stage->addChild(stripe);
+        }
+        Image with = frame();
+        const auto stats = renderer->frameStats();
+        dot->setVisible(false);
+        Image without = frame();
+        EXPECT_EQ(stats.sprites, 3u) << c.name;
+        EXPECT_EQ(stats.hidden, c.hidden ? 1u : 0u) << c.name;
+        if (c.hidden) EXPECT_EQ(differing(with, without), 0) << c.name;
+        else EXPECT_GT(differing(with, without), 0) << c.name;
+    }
+}
+
 TEST_F(RendererTest, WhatACoverHidShowsAgainWhenItFadesOrMoves) {
     auto under = std::make_shared<Shape>(disc(20, {1, 0, 0, 1}));
     under->setPosition(160, 120);
