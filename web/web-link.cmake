@@ -35,5 +35,8 @@ target_link_options(wrendle PRIVATE
   "SHELL:-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/wrendle-pre.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
-add_custom_command(TARGET wrendle POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${WRENDLE_SITE}/index.html)
+# One page for both builds: the single-threaded tree puts it in place.
+if(NOT WRENDLE_WEB_THREADS)
+  add_custom_command(TARGET wrendle POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${WRENDLE_SITE}/index.html)
+endif()

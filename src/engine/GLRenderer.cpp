@@ -976,7 +976,7 @@ private:
         tilesW_ = (viewW_ + kTile - 1) / kTile;
         tilesH_ = (viewH_ + kTile - 1) / kTile;
         covered_.assign(static_cast<size_t>(std::max(tilesW_, 0)) * static_cast<size_t>(std::max(tilesH_, 0)), 0);
-        hiddenItems_ = 0;
+        size_t hidden = 0;
         for (size_t i = items_.size(); i-- > 0;) {
             Item& it = items_[i];
             // A pixel more around it for the edge rules of the rasteriser; only the part on
@@ -985,9 +985,10 @@ private:
             float x1 = std::min(it.x1 + 1, static_cast<float>(viewW_));
             float y1 = std::min(it.y1 + 1, static_cast<float>(viewH_));
             it.hidden = onCoveredTiles(x0, y0, x1, y1);
-            if (it.hidden) ++hiddenItems_;
+            if (it.hidden) ++hidden;
             else if (it.occludes) cover(it.core);
         }
+        frameStats_ = {items_.size(), hidden};
     }
 
     bool onCoveredTiles(float x0, float y0, float x1, float y1) const {
@@ -1067,7 +1068,6 @@ private:
         flush();
         batchTex_ = nullptr;
         batchMode_ = SDL_BLENDMODE_NONE;
-        frameStats_ = {items_.size(), hiddenItems_};
         items_.clear();
         passes_.clear();
         frameVerts_.clear();
@@ -1218,8 +1218,7 @@ private:
     std::vector<SDL_Vertex> frameVerts_;
     std::vector<std::uint8_t> covered_;  // of the cull's tiles, row by row
     int tilesW_ = 0, tilesH_ = 0;
-    size_t hiddenItems_ = 0;  // of the frame being made
-    FrameStats frameStats_;
+    FrameStats frameStats_;  // of the last frame's cull
     std::vector<SDL_Texture*> retired_;  // let go by the frame being made
     std::vector<SDL_Texture*> fenced_;   // let go by the frame whose drawing is waited for next
     std::vector<SDL_Vertex> verts_;
