@@ -53,7 +53,9 @@ constexpr size_t kBandPixels = size_t{1} << 16;
 constexpr double kCoarsePixels = 256.0 * 256.0;
 // Pixels of finished rasters uploaded per frame (about 2 ms on a software driver): the
 // rest wait for the next frames, or until drawn with nothing else to show. A raster
-// larger than that goes up in bands of rows over several frames.
+// larger than that is held as bands of rows, each a texture of its own made in a frame
+// of its own: the driver fills a new texture's storage as it makes it, and one of
+// millions of pixels would take a whole frame.
 constexpr size_t kUploadPixels = size_t{1} << 19;
 // Rasters being made and finished ones waiting for their upload are kept to about this
 // many bytes (or one larger raster alone): beyond it the workers start no more until the
@@ -192,8 +194,33 @@ Raster outlined(Raster r) {
 }
 
 // One shape or text field as a texture, with its coverage kept on the CPU.
-struct CachedRaster {
+// Rows [rows, rows + count) of a raster, with a row more either side where it has them, so
+// that filtering at the seams sees the neighbouring rows.
+struct Band {
     SDL_Texture* tex = nullptr;
+    int rows = 0, count = 0;
+    int top = 0, held = 0;  // the rows the texture holds
+};
+
+// The bands of a raster w x h: one for a raster of at most kUploadPixels.
+std::vector<Band> bandsFor(int w, int h) {
+    int per = static_cast<size_t>(w) * static_cast<size_t>(h) <= kUploadPixels
+                  ? h
+                  : std::max(1, static_cast<int>(kUploadPixels / static_cast<size_t>(w)) - 2);
+    std::vector<Band> bands;
+    for (int y = 0; y < h; y += per) {
+        Band b;
+        b.rows = y;
+        b.count = std::min(per, h - y);
+        b.top = std::max(0, y - 1);
+        b.held = std::min(h, y + b.count + 1) - b.top;
+        bands.push_back(b);
+    }
+    return bands;
+}
+
+struct CachedRaster {
+    std::vector<Band> bands;  // its textures; empty for none
     SDL_Texture* silhouette = nullptr;  // white where drawn, for the colour offset passes
     AlphaMask mask;  // its size and place; the coverage itself is not kept
     // A convex outline of the drawn pixels, as texture coordinates: the transparent
@@ -229,8 +256,8 @@ bool within(const Rect& inner, const Rect& outer, double slack) {
 // bands of rows over several frames, into a texture of its own, drawn once it is whole.
 struct Upload {
     Raster raster;
-    SDL_Texture* tex = nullptr;  // holding the bands uploaded so far
-    int rows = 0;
+    std::vector<Band> bands;  // of a large raster, those made so far
+    bool driverColour = false;  // its pixels already in the driver's form
 };
 
 // One sprite of a frame, listed before any is drawn.
@@ -285,7 +312,7 @@ public:
     ~GLRenderer() override {
         if (lastFrame_) glDeleteSync_(lastFrame_);
         for (auto& [key, e] : cache_) destroyTextures(e);
-        for (auto& [key, u] : toUpload_) release(u.tex);
+        for (auto& [key, u] : toUpload_) release(u.bands);
         for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
         for (SDL_Texture* t : fenced_) SDL_DestroyTexture(t);
         if (captureTarget_) SDL_DestroyTexture(captureTarget_);
@@ -469,41 +496,54 @@ private:
         return queued;
     }
 
-    // Uploads rows of a raster too large for one frame's share into a texture of its own,
-    // within `budget` pixels (taken from it); whether the whole raster is ready to be
-    // drawn. One within the share (or a uniform one) is left whole to upload(), which
-    // counts it in full.
+    // Makes the bands of a raster too large for one frame's share, as many as `budget`
+    // pixels (taken from it) allow, and one in a frame that has uploaded nothing yet;
+    // whether the whole raster is ready to be drawn. One within the share (or a uniform one) is left whole to upload(),
+    // which counts it in full.
     bool uploadBands(Upload& u, size_t& budget) {
-        const Raster& r = u.raster;
+        Raster& r = u.raster;
         const int w = r.mask.width, h = r.mask.height;
         const size_t size = r.pixels.size();
         if (r.uniform || w <= 0 || h <= 0 || size <= kUploadPixels || budget == SIZE_MAX) {
-            budget -= std::min(budget, std::max<size_t>(1, size - static_cast<size_t>(u.rows) * static_cast<size_t>(w)));
+            budget -= std::min(budget, std::max<size_t>(1, size));
             return true;
         }
-        if (!u.tex) {
-            toDriverColour(u.raster);
-            u.tex = makeTexture(w, h, nullptr);
-            if (!u.tex) return true;  // upload() tries again and reports it
+        if (!u.driverColour) {
+            toDriverColour(r);
+            u.driverColour = true;
         }
-        int rows = std::clamp(static_cast<int>(budget / static_cast<size_t>(w)), 1, h - u.rows);
-        SDL_Rect band{0, u.rows, w, rows};
-        SDL_UpdateTexture(u.tex, &band, &r.pixels[static_cast<size_t>(u.rows) * static_cast<size_t>(w)], w * 4);
-        u.rows += rows;
-        budget -= std::min(budget, static_cast<size_t>(rows) * static_cast<size_t>(w));
-        return u.rows == h;
+        std::vector<Band> all = bandsFor(w, h);
+        while (u.bands.size() < all.size()) {
+            Band& b = all[u.bands.size()];
+            if (budget < static_cast<size_t>(b.held) * static_cast<size_t>(w) && budget < kUploadPixels) break;
+            if (!makeBand(b, r)) return true;  // upload() tries again and reports it
+            u.bands.push_back(b);
+            budget -= std::min(budget, static_cast<size_t>(b.held) * static_cast<size_t>(w));
+        }
+        return u.bands.size() == all.size();
     }
 
-    // A raster no longer on its way, and the bands of it uploaded so far.
+    bool makeBand(Band& b, const Raster& r) {
+        const int w = r.mask.width;
+        b.tex = makeTexture(w, b.held, &r.pixels[static_cast<size_t>(b.top) * static_cast<size_t>(w)]);
+        return b.tex != nullptr;
+    }
+
+    // A raster no longer on its way, and the bands of it made so far.
     void dropUpload(std::unordered_map<const void*, Upload>::iterator it) {
-        release(it->second.tex);
+        release(it->second.bands);
         toUpload_.erase(it);
     }
 
     void arrived(const void* key, Upload u) {
         auto it = cache_.find(key);
         if (it != cache_.end()) upload(it->second, std::move(u));
-        else release(u.tex);
+        else release(u.bands);
+    }
+
+    bool largeUpload(const void* key) const {
+        auto it = toUpload_.find(key);
+        return it != toUpload_.end() && !it->second.raster.uniform && it->second.raster.pixels.size() > kUploadPixels;
     }
 
     // An entry with nothing to draw takes its finished raster at once; whether it had one.
@@ -691,6 +731,11 @@ private:
         if (t) retired_.push_back(t);
     }
 
+    void release(std::vector<Band>& bands) {
+        for (Band& b : bands) release(b.tex);
+        bands.clear();
+    }
+
     void destroySilhouette(CachedRaster& e) {
         if (!e.silhouette) return;
         release(e.silhouette);
@@ -702,8 +747,7 @@ private:
 
     void destroyTextures(CachedRaster& e) {
         destroySilhouette(e);
-        release(e.tex);
-        e.tex = nullptr;
+        release(e.bands);
         freedBytes_ += e.bytes;
         textureBytes_ -= e.bytes;
         e.bytes = 0;
@@ -732,7 +776,11 @@ private:
         }
     }
 
-    void upload(CachedRaster& e, Raster r) { upload(e, Upload{std::move(r)}); }
+    void upload(CachedRaster& e, Raster r) {
+        Upload u;
+        u.raster = std::move(r);
+        upload(e, std::move(u));
+    }
 
     // Makes the raster the entry's texture, with what is left of its bands.
     void upload(CachedRaster& e, Upload u) {
@@ -749,7 +797,8 @@ private:
         int w = r.mask.width, h = r.mask.height;
         // Same size (a counter's text changing, say): update the texture in place, unless
         // this frame has drawn it already.
-        bool reuse = !u.tex && e.tex && !r.uniform && e.mask.width == w && e.mask.height == h && e.lastUse != frame_;
+        bool reuse = u.bands.empty() && e.bands.size() == 1 && !r.uniform && e.mask.width == w && e.mask.height == h &&
+                     e.lastUse != frame_;
         destroySilhouette(e);
         if (!reuse) destroyTextures(e);
         e.mask = std::move(r.mask);
@@ -768,24 +817,23 @@ private:
         // The coverage is only needed again for a silhouette, which draws it afresh.
         e.mask.alpha = {};
         e.mask.alpha.shrink_to_fit();
-        if (u.tex) {
-            // The bands not yet up, now.
-            SDL_Rect rest{0, u.rows, w, h - u.rows};
-            if (rest.h > 0) SDL_UpdateTexture(u.tex, &rest, &r.pixels[static_cast<size_t>(u.rows) * static_cast<size_t>(w)], w * 4);
-            e.tex = std::exchange(u.tex, nullptr);
-        } else {
-            toDriverColour(r);
-            if (reuse) {
-                SDL_UpdateTexture(e.tex, nullptr, r.pixels.data(), w * 4);
-                return;
-            }
-            e.tex = makeTexture(w, h, r.pixels.data());
-        }
-        if (!e.tex) {
-            e.hull.clear();
+        if (!u.driverColour) toDriverColour(r);
+        if (reuse) {
+            SDL_UpdateTexture(e.bands[0].tex, nullptr, r.pixels.data(), w * 4);
             return;
         }
-        e.bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+        // The bands not yet made, now.
+        std::vector<Band> all = bandsFor(w, h);
+        e.bands = std::move(u.bands);
+        for (size_t i = e.bands.size(); i < all.size(); ++i) {
+            if (!makeBand(all[i], r)) {
+                release(e.bands);
+                e.hull.clear();
+                return;
+            }
+            e.bands.push_back(all[i]);
+        }
+        for (const Band& b : e.bands) e.bytes += static_cast<size_t>(w) * static_cast<size_t>(b.held) * 4;
         textureBytes_ += e.bytes;
     }
 
@@ -849,7 +897,10 @@ private:
             // waiting for its upload goes up first.
             // One of another part of the art than shows is replaced by the one made for it.
             bool cut = e.ready && !holdsShown(e, w.shows);
-            bool uploaded = (!e.ready || cut) && uploadNow(w.key, e);
+            // Large art with nothing to draw yet is not made all its bands at once: its
+            // coarse stand-in shows until they are up.
+            bool banding = !sync_ && !e.ready && e.shape && largeUpload(w.key);
+            bool uploaded = !banding && (!e.ready || cut) && uploadNow(w.key, e);
             if (uploaded) cut = !holdsShown(e, w.shows);
             if (cut || (!uploaded && (!e.ready || sync_))) {
                 Raster r;
@@ -910,7 +961,7 @@ private:
         } else {
             SDL_Color base = premul_ ? SDL_Color{unit8(ct.rm * a), unit8(ct.gm * a), unit8(ct.bm * a), unit8(a)}
                                      : SDL_Color{unit8(ct.rm), unit8(ct.gm), unit8(ct.bm), unit8(a)};
-            polygon(e->tex, premulMode_, e->hull, base);
+            drawBands(*e, base, place);
             opaque = base.a == 255;
             if (ct.hasOffset()) drawOffsets(*e, ct, a);
         }
@@ -964,8 +1015,62 @@ private:
 
     // Lists a convex polygon placed at pos_, to be drawn as a fan of triangles.
     void polygon(SDL_Texture* tex, SDL_BlendMode mode, const std::vector<SDL_FPoint>& uv, SDL_Color color) {
+        polygon(tex, mode, pos_, uv, color);
+    }
+
+    void polygon(SDL_Texture* tex, SDL_BlendMode mode, const std::vector<SDL_FPoint>& pos,
+                 const std::vector<SDL_FPoint>& uv, SDL_Color color) {
         passes_.push_back({tex, mode, frameVerts_.size(), uv.size()});
-        for (size_t i = 0; i < uv.size(); ++i) frameVerts_.push_back({pos_[i], color, uv[i]});
+        for (size_t i = 0; i < uv.size(); ++i) frameVerts_.push_back({pos[i], color, uv[i]});
+    }
+
+    // The raster's hull, cut into a piece for each of its bands, with that band's own
+    // texture coordinates.
+    template <class Place>
+    void drawBands(const CachedRaster& e, SDL_Color color, Place&& place) {
+        if (e.bands.size() == 1) return polygon(e.bands.front().tex, premulMode_, e.hull, color);
+        const float h = static_cast<float>(e.mask.height);
+        for (const Band& b : e.bands) {
+            bool top = b.rows > 0, bottom = b.rows + b.count < e.mask.height;
+            sliceRows(e.hull, b.rows / h, (b.rows + b.count) / h, top, bottom, bandUv_);
+            if (bandUv_.size() < 3) continue;
+            bandPos_.resize(bandUv_.size());
+            for (size_t i = 0; i < bandUv_.size(); ++i) {
+                bandPos_[i] = place(bandUv_[i].x, bandUv_[i].y);
+                bandUv_[i].y = (bandUv_[i].y * h - static_cast<float>(b.top)) / static_cast<float>(b.held);
+            }
+            polygon(b.tex, premulMode_, bandPos_, bandUv_, color);
+        }
+    }
+
+    // The part of convex polygon `poly` between rows v0 and v1 (each side only when asked).
+    // Every crossing is taken from the polygon's own edge, so neighbouring slices meet on
+    // exactly the same points and the rasteriser leaves no seam between them.
+    static void sliceRows(const std::vector<SDL_FPoint>& poly, float v0, float v1, bool cutTop, bool cutBottom,
+                          std::vector<SDL_FPoint>& out) {
+        out.clear();
+        auto inside = [&](const SDL_FPoint& p) { return (!cutTop || p.y >= v0) && (!cutBottom || p.y <= v1); };
+        auto crosses = [](const SDL_FPoint& a, const SDL_FPoint& b, float v) {
+            return (a.y < v && b.y > v) || (a.y > v && b.y < v);
+        };
+        auto at = [](const SDL_FPoint& a, const SDL_FPoint& b, float v) {
+            float t = (v - a.y) / (b.y - a.y);
+            return SDL_FPoint{a.x + t * (b.x - a.x), v};
+        };
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const SDL_FPoint& a = poly[i];
+            const SDL_FPoint& b = poly[(i + 1) % poly.size()];
+            if (inside(a)) out.push_back(a);
+            // Met in the order the edge runs.
+            bool first = cutTop && crosses(a, b, v0), second = cutBottom && crosses(a, b, v1);
+            if (a.y > b.y) {
+                if (second) out.push_back(at(a, b, v1));
+                if (first) out.push_back(at(a, b, v0));
+            } else {
+                if (first) out.push_back(at(a, b, v0));
+                if (second) out.push_back(at(a, b, v1));
+            }
+        }
     }
 
     // Marks the sprites wholly covered, on screen, by the opaque cores of those drawn
@@ -1235,6 +1340,7 @@ private:
     std::vector<Waiting> waiting_;
     // Finished rasters not uploaded yet, oldest first.
     std::unordered_map<const void*, Upload> toUpload_;
+    std::vector<SDL_FPoint> bandUv_, bandPos_;
     std::deque<const void*> uploadOrder_;
     std::unique_ptr<RasterWorker> worker_;
     RasterCache rasters_;  // after the worker: cancels what it asked of it first

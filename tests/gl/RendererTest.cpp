@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -435,6 +436,9 @@ TEST_F(RendererTest, ArtDrawnAtTwoScalesInOneFrameShowsBoth) {
 // Art not drawn for half a second (a screen gone) keeps its textures only within the
 // budget, the ones drawn most lately kept; what the frame draws is never let go.
 TEST_F(RendererTest, TexturesOfArtNoLongerDrawnAreLetGoPastTheBudget) {
+    // Frames of nothing first: the earlier tests' textures would be let go in the middle.
+    for (int i = 0; i < 200; ++i) renderer->renderFrame(*stage);
+    ASSERT_EQ(renderer->textureStats().bytes, 0u);
     Clock::reset();
     Clock::setVirtual(true);
     addLargeDiscs(8);
@@ -533,6 +537,70 @@ TEST_F(RendererTest, LargeRasterIsDrawnOnlyOnceAllItsBandsAreUp) {
     for (int y : {2, 60, 120, 180, 237})
         for (int x : {2, 160, 317})
             EXPECT_TRUE(near(at(img, x, y), {51, 153, 230, 255}, 3)) << x << "," << y << " " << show(at(img, x, y));
+}
+
+// Art prepared ahead whose raster is made but not yet all up when it first shows is
+// drawn from its coarse stand-in until its bands are up, rather than having them all
+// made in that frame.
+TEST_F(RendererTest, ArtShownWhileItsBandsGoUpIsDrawnFromItsStandIn) {
+    for (int i = 0; i < 200; ++i) renderer->renderFrame(*stage);
+    ASSERT_EQ(renderer->textureStats().bytes, 0u);
+    // About 1500 x 1500 pixels: five bands, one a frame.
+    auto big = std::make_shared<Shape>(disc(600, {0.2, 0.6, 0.9, 1}));
+    big->setPosition(160, 120);
+    big->setRotation(45);
+    const size_t whole = 8u << 20;
+    int frames = 0;
+    do {
+        stage->drawSoon(big, big->localMatrix());
+        renderer->renderFrame(*stage);
+    } while (renderer->textureStats().pending > 0 && frames++ < 100000);
+    ASSERT_GT(renderer->textureStats().queuedBytes, 0u) << "made, its bands not all up";
+    stage->addChild(big);
+    renderer->renderFrame(*stage);
+    EXPECT_LT(renderer->textureStats().bytes, whole) << "drawn from its stand-in";
+    EXPECT_GT(renderer->textureStats().bytes, 0u);
+    for (int i = 0; i < 10 && renderer->textureStats().bytes < whole; ++i) renderer->renderFrame(*stage);
+    EXPECT_GE(renderer->textureStats().bytes, whole);
+    EXPECT_EQ(renderer->textureStats().queuedBytes, 0u);
+    Image img = renderer->capture(*stage);
+    for (int y : {2, 120, 237})
+        for (int x : {2, 160, 317})
+            EXPECT_TRUE(near(at(img, x, y), {51, 153, 230, 255}, 3)) << x << "," << y << " " << show(at(img, x, y));
+}
+
+// A raster of more pixels than a frame's share is held in bands of rows, each a texture
+// of its own: drawn, they meet without a gap or a step, every band with its own rows. The
+// art is a disc turned so that the seams run across the view, shaded steeply over a
+// stretch of its second band (about 10 levels a row there: a band sampled a row out
+// shows).
+TEST_F(RendererTest, ARasterHeldInBandsDrawsAsOne) {
+    auto art = disc(400, {0, 0, 0, 1});
+    Paint& fill = art->paths[0].fill;
+    fill.kind = Paint::Kind::Linear;
+    fill.x1 = fill.x2 = 0;
+    fill.y1 = 30;
+    fill.y2 = 50;
+    fill.stops = {{0, {0, 0.2, 0.9, 1}}, {1, {1, 0.2, 0.9, 1}}};
+    auto big = std::make_shared<Shape>(art);
+    big->setPosition(160, 120);
+    big->setRotation(45);
+    stage->addChild(big);
+    Image img = renderer->capture(*stage);
+    ASSERT_EQ(img.width, 320);
+    const Matrix toArt = Matrix::fromTransform(160, 120, 1, 1, 45).inverted();
+    int wrong = 0;
+    std::string first;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            Point p = toArt.apply(Point{x + 0.5, y + 0.5});
+            Pixel want{static_cast<int>(std::lround(255 * std::clamp((p.y - 30) / 20, 0.0, 1.0))), 51, 230, 255};
+            if (!near(at(img, x, y), want, 4) && wrong++ == 0)
+                first = std::to_string(x) + "," + std::to_string(y) + " " + show(at(img, x, y)) + " for " + show(want);
+        }
+    EXPECT_EQ(wrong, 0) << "first at " << first;
+    // The raster is more than one frame's share: it was held in bands.
+    EXPECT_GT(renderer->textureStats().bytes, 4u * (1u << 19));
 }
 
 // Four rectangles of 800 x 600 units, each of its own colour, tiling 1600 x 1200.
