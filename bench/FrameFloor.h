@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <utility>
 #include <memory>
 #include <vector>
@@ -87,8 +88,20 @@ public:
     FrameLoop(benchmark::State& state, eng::Renderer& renderer, int w, int h)
         : state_(state), renderer_(renderer), w_(w), h_(h) {}
 
+    // Frames started every 1/hz seconds, as a display's refresh starts them, instead of
+    // back to back: the raster threads get the time between frames that they have in play.
+    void pace(double hz) { period_ = std::chrono::duration<double>(1 / hz); }
+
     template <class Draw>
     void frame(Draw&& draw) {
+        if (period_.count() > 0) {
+            state_.PauseTiming();
+            auto now = std::chrono::steady_clock::now();
+            next_ = next_ > now ? next_ : now;
+            std::this_thread::sleep_until(next_);
+            next_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period_);
+            state_.ResumeTiming();
+        }
         times_.push_back(timed(draw));
         state_.PauseTiming();
         if (!floor_) floor_ = floorStage(w_, h_);
@@ -130,6 +143,8 @@ private:
     int w_, h_;
     std::shared_ptr<eng::Stage> floor_;
     std::vector<double> times_, floorTimes_;
+    std::chrono::duration<double> period_{0};
+    std::chrono::steady_clock::time_point next_;
 };
 
 }  // namespace benchfloor

@@ -2,7 +2,9 @@
 // real boot: the transition, the screen's first frames under its cover and the second
 // after it lifts. The first meeting with a screen's art is where frames stutter, so
 // each run comes to the screen cold: from another screen, after long enough there for
-// the renderer to have let this one's rasters go.
+// the renderer to have let this one's rasters go. Each screen twice: frames back to
+// back (the raster threads have only the frames' own time), and frames started at
+// 120 Hz, as a display of that rate starts them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,10 +27,11 @@ bool settle(BootedGame& g) {
     return g.runUntil([] { return !game::Game::instance->transitionRunning(); }, 600);
 }
 
-void screenChange(benchmark::State& state, const std::string& cls) {
+void screenChange(benchmark::State& state, const std::string& cls, double hz) {
     auto& g = booted();
     if (!g.error.empty()) return state.SkipWithError(g.error.c_str());
     benchfloor::FrameLoop loop(state, *g.app->renderer(), 1296, 729);
+    if (hz > 0) loop.pace(hz);
     for (auto _ : state) {
         state.PauseTiming();
         settle(g);
@@ -48,14 +51,15 @@ void screenChange(benchmark::State& state, const std::string& cls) {
 
 int main(int argc, char** argv) {
     app::registerScreens();
-    for (const auto& cls : game::ScreenRegistry::names())
-        benchmark::RegisterBenchmark(("BM_ScreenChange/" + cls).c_str(),
-                                     [cls](benchmark::State& s) { screenChange(s, cls); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly()
-            ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+    for (double hz : {0.0, 120.0})
+        for (const auto& cls : game::ScreenRegistry::names())
+            benchmark::RegisterBenchmark(((hz > 0 ? "BM_ScreenChangeAt120Hz/" : "BM_ScreenChange/") + cls).c_str(),
+                                         [cls, hz](benchmark::State& s) { screenChange(s, cls, hz); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly()
+                ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
