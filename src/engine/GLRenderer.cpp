@@ -51,6 +51,10 @@ constexpr size_t kBandPixels = size_t{1} << 16;
 // Large art with no raster at all when it must show is drawn at first from a coarse one
 // of about this many pixels, made at once, until its own is made.
 constexpr double kCoarsePixels = 256.0 * 256.0;
+// Other art with no raster yet shows once its raster is made, for this many frames from
+// the first asking for it; only then does a frame wait for it. Art that appears in the
+// middle of a screen shows a frame or so late rather than holding that frame up.
+constexpr std::uint64_t kWaitAfterFrames = 2;
 // Pixels of finished rasters uploaded per frame (about 2 ms on a software driver): the
 // rest wait for the next frames, or until drawn with nothing else to show. A raster
 // larger than that is held as bands of rows, each a texture of its own made in a frame
@@ -79,6 +83,10 @@ constexpr std::uint64_t kTrimWhenStill = 10;
 constexpr size_t kTrimWhenStillAfter = size_t{1} << 20;
 constexpr int kOwnPagesFrom = 1 << 20;
 #endif
+// Bytes of textures deleted a frame at most (and one texture at least).
+constexpr size_t kDeleteBytes = size_t{1} << 20;
+// Rasters of this many bytes or more are let go on a raster thread.
+constexpr size_t kDiscardAwayFrom = size_t{1} << 20;
 
 std::uint8_t unit8(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
@@ -235,7 +243,7 @@ struct CachedRaster {
     std::uint32_t texel = 0;  // the colour of a uniform raster, premultiplied ARGB
     std::shared_ptr<const ShapeData> shape;  // keeps the key's address from being reused
     std::weak_ptr<const DisplayObject> text;
-    std::uint64_t lastUse = 0;
+    std::uint64_t firstUse = 0, lastUse = 0;
     double lastUseMs = 0;  // on the game clock
     double windowMax = 0;  // largest drawn scale since the last sweep
     size_t bytes = 0;
@@ -417,13 +425,27 @@ private:
             drawn = waited == kAlreadySignaled || waited == kConditionSatisfied;
             glDeleteSync_(lastFrame_);
         }
-        if (!fenced_.empty()) {
-            if (!drawn && glFinish_) glFinish_();
-            for (SDL_Texture* t : fenced_) SDL_DestroyTexture(t);
-            fenced_.clear();
-        }
-        fenced_.swap(retired_);
+        if (!drawn && !fenced_.empty() && glFinish_) glFinish_();
+        // What was let go up to the frame waited for may be deleted; it is, at the start
+        // of the next frame, before it queues any drawing of its own.
+        deletable_ = fenced_.size();
+        fenced_.insert(fenced_.end(), retired_.begin(), retired_.end());
+        retired_.clear();
         lastFrame_ = glFenceSync_(kGpuCommandsComplete, 0);
+    }
+
+    // A screen's worth of textures let go at once would take a frame's time of its own to
+    // delete: the rest waits for the next frames.
+    void deleteFenced() {
+        size_t bytes = 0, n = 0;
+        while (n < deletable_ && (n == 0 || bytes < kDeleteBytes)) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(fenced_[n], nullptr, nullptr, &w, &h);
+            bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+            SDL_DestroyTexture(fenced_[n++]);
+        }
+        fenced_.erase(fenced_.begin(), fenced_.begin() + static_cast<std::ptrdiff_t>(n));
+        deletable_ -= n;
     }
 
     bool useTarget(SDL_Texture*& target, int& tw, int& th, int w, int h) {
@@ -464,6 +486,7 @@ private:
 
     void beginFrame() {
         ++frame_;
+        deleteFenced();
         // What the workers have made, uploaded before anything is drawn, a few at a time.
         for (auto& ready : rasters_.collect()) {
             auto it = toUpload_.find(ready.key);
@@ -532,13 +555,18 @@ private:
     // A raster no longer on its way, and the bands of it made so far.
     void dropUpload(std::unordered_map<const void*, Upload>::iterator it) {
         release(it->second.bands);
+        discard(std::move(it->second.raster));
         toUpload_.erase(it);
     }
 
     void arrived(const void* key, Upload u) {
         auto it = cache_.find(key);
-        if (it != cache_.end()) upload(it->second, std::move(u));
-        else release(u.bands);
+        if (it != cache_.end()) {
+            upload(it->second, std::move(u));
+        } else {
+            release(u.bands);
+            discard(std::move(u.raster));
+        }
     }
 
     bool largeUpload(const void* key) const {
@@ -782,8 +810,23 @@ private:
         upload(e, std::move(u));
     }
 
-    // Makes the raster the entry's texture, with what is left of its bands.
     void upload(CachedRaster& e, Upload u) {
+        place(e, u);
+        discard(std::move(u.raster));
+    }
+
+    // Lets go of a raster's memory: of a large one on a raster thread, where handing its
+    // pages back to the system (a millisecond or more for a screen's background) does
+    // not hold up a frame.
+    void discard(Raster&& r) {
+        size_t bytes = r.pixels.size() * sizeof(std::uint32_t) + r.mask.alpha.size();
+        if (kRasterThreads == 0 || bytes < kDiscardAwayFrom) return;  // let go by the caller
+        worker_->letGo([gone = std::move(r)]() mutable { gone = Raster{}; });
+    }
+
+    // Makes the raster the entry's texture, with what is left of its bands; what is left
+    // of the raster stays in `u`.
+    void place(CachedRaster& e, Upload& u) {
         Raster& r = u.raster;
 #if defined(__GLIBC__)
         // Its pixels are let go with it; those of a large one are pages of their own, which
@@ -815,8 +858,8 @@ private:
         for (const Point& p : r.outline) e.hull.push_back({static_cast<float>(p.x), static_cast<float>(p.y)});
         e.core = r.opaque;
         // The coverage is only needed again for a silhouette, which draws it afresh.
+        r.mask.alpha = std::move(e.mask.alpha);
         e.mask.alpha = {};
-        e.mask.alpha.shrink_to_fit();
         if (!u.driverColour) toDriverColour(r);
         if (reuse) {
             SDL_UpdateTexture(e.bands[0].tex, nullptr, r.pixels.data(), w * 4);
@@ -897,16 +940,18 @@ private:
             // waiting for its upload goes up first.
             // One of another part of the art than shows is replaced by the one made for it.
             bool cut = e.ready && !holdsShown(e, w.shows);
-            // Large art with nothing to draw yet is not made all its bands at once: its
-            // coarse stand-in shows until they are up.
-            bool banding = !sync_ && !e.ready && e.shape && largeUpload(w.key);
+            // Large art without a raster of what shows is not made all its bands at once:
+            // its coarse stand-in shows until they are up.
+            bool banding = !sync_ && (!e.ready || cut) && e.shape && largeUpload(w.key);
             bool uploaded = !banding && (!e.ready || cut) && uploadNow(w.key, e);
             if (uploaded) cut = !holdsShown(e, w.shows);
             if (cut || (!uploaded && (!e.ready || sync_))) {
                 Raster r;
-                if (!sync_ && !e.ready && e.shape && coarse(*e.shape, w.m.maxScale(), r)) {
+                if (!sync_ && (!e.ready || cut) && e.shape && coarse(*e.shape, w.m.maxScale(), r)) {
                     rasters_.standIn(w.key, r);
                     upload(e, std::move(r));
+                } else if (!sync_ && !e.ready && frame_ - e.firstUse < kWaitAfterFrames) {
+                    // Not yet: shows when made, or waited for in a later frame.
                 } else if (rasters_.await(w.key, r)) {
                     if (auto up = toUpload_.find(w.key); up != toUpload_.end()) dropUpload(up);
                     upload(e, std::move(r));
@@ -1194,6 +1239,7 @@ private:
             for (SDL_Texture* t : fenced_) SDL_DestroyTexture(t);
             retired_.clear();
             fenced_.clear();
+            deletable_ = 0;
         }
 #if defined(__GLIBC__)
         // Rasters come and go in large blocks; the heap would keep their space otherwise.
@@ -1252,6 +1298,7 @@ private:
     }
 
     void used(CachedRaster& e) const {
+        if (!e.firstUse) e.firstUse = frame_;
         e.lastUse = frame_;
         e.lastUseMs = Clock::now();
     }
@@ -1325,7 +1372,8 @@ private:
     int tilesW_ = 0, tilesH_ = 0;
     FrameStats frameStats_;  // of the last frame's cull
     std::vector<SDL_Texture*> retired_;  // let go by the frame being made
-    std::vector<SDL_Texture*> fenced_;   // let go by the frame whose drawing is waited for next
+    std::vector<SDL_Texture*> fenced_;   // let go by frames whose drawing was or is waited for next
+    size_t deletable_ = 0;               // the first of them, whose drawing is done
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     std::vector<std::uint32_t> scratch_;

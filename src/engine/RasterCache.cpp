@@ -43,9 +43,12 @@ RasterCache::Use RasterCache::ask(const void* key, unsigned version, double want
         e.ticketPart = region.whole ? Rect{} : region.make;
         tickets_[e.ticket] = key;
     }
-    if (e.has && !e.all && (region.shows.empty() || !within(region.shows, e.part))) return Use::Missing;
-    if (fits) return Use::Shown;  // it holds what shows; the one coming holds what will
-    return e.has ? Use::StandIn : Use::Missing;
+    Use use = e.has && !e.all && (region.shows.empty() || !within(region.shows, e.part)) ? Use::Missing
+              : fits ? Use::Shown  // it holds what shows; the one coming holds what will
+              : e.has ? Use::StandIn
+                      : Use::Missing;
+    if (use == Use::Missing) worker_.hurry(e.ticket);
+    return use;
 }
 
 void RasterCache::markStale(const void* key) {

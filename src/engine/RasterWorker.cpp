@@ -33,6 +33,7 @@ public:
             std::lock_guard lock(m_);
             quit_ = true;
             queue_.clear();
+            letGo_.clear();
         }
         cv_.notify_all();
         for (auto& t : threads_) t.join();
@@ -41,7 +42,7 @@ public:
     std::uint64_t submit(Steps steps, std::size_t bytes) override {
         std::lock_guard lock(m_);
         std::uint64_t ticket = ++next_;
-        queue_.push_back({ticket, std::move(steps), bytes, {}, false});
+        queue_.push_back({ticket, std::move(steps), bytes, {}, false, false});
         cv_.notify_one();
         return ticket;
     }
@@ -100,6 +101,26 @@ public:
         if (less) cv_.notify_all();
     }
 
+    void letGo(std::function<void()> f) override {
+        if (threads_.empty()) return f();
+        {
+            std::lock_guard lock(m_);
+            letGo_.push_back(std::move(f));
+        }
+        cv_.notify_one();
+    }
+
+    void hurry(std::uint64_t ticket) override {
+        std::lock_guard lock(m_);
+        auto it = std::find_if(queue_.begin(), queue_.end(), [ticket](const Queued& q) { return q.ticket == ticket; });
+        if (it == queue_.end() || it->hurried || it->started) return;
+        Queued q = std::move(*it);
+        queue_.erase(it);
+        q.hurried = true;
+        auto at = std::find_if(queue_.begin(), queue_.end(), [](const Queued& o) { return !o.hurried && !o.started; });
+        queue_.insert(at, std::move(q));
+    }
+
     void cancel(std::uint64_t ticket) override {
         std::lock_guard lock(m_);
         std::erase_if(queue_, [this, ticket](const Queued& q) {
@@ -122,6 +143,7 @@ private:
         std::size_t bytes;
         Raster raster;  // as far as its steps have made it
         bool started = false;  // by takeDone, without threads
+        bool hurried = false;
     };
 
     static std::size_t bytesOf(const Raster& r) { return r.pixels.size() * sizeof(std::uint32_t); }
@@ -146,8 +168,17 @@ private:
     void run() {
         std::unique_lock lock(m_);
         while (true) {
-            cv_.wait(lock, [this] { return quit_ || startsNext(); });
+            cv_.wait(lock, [this] { return quit_ || !letGo_.empty() || startsNext(); });
             if (quit_) return;
+            if (!letGo_.empty()) {
+                auto f = std::move(letGo_.front());
+                letGo_.pop_front();
+                lock.unlock();
+                f();
+                f = nullptr;
+                lock.lock();
+                continue;
+            }
             runFront(lock);
         }
     }
@@ -173,6 +204,7 @@ private:
     std::mutex m_;
     std::condition_variable cv_, doneCv_;
     std::deque<Queued> queue_;
+    std::deque<std::function<void()>> letGo_;  // run first, outside the budget
     std::set<std::uint64_t> running_, cancelled_;
     std::vector<Done> done_;
     std::uint64_t next_ = 0;

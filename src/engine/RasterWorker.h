@@ -36,6 +36,12 @@ public:
     virtual Raster wait(std::uint64_t ticket) = 0;
     // Forgets a job: not run if it has not started, and its raster dropped.
     virtual void cancel(std::uint64_t ticket) = 0;
+    // Starts a job not yet started before those not hurried (after those hurried before
+    // it): one for content with nothing to show goes before one making better what shows.
+    virtual void hurry(std::uint64_t ticket) { (void)ticket; }
+    // Runs `f` on a thread of the pool ahead of every job and outside the budget (here,
+    // at once, without threads): for letting go of large memory away from the caller.
+    virtual void letGo(std::function<void()> f) { f(); }
     // The bytes of finished rasters taken and still held by the caller (waiting for
     // their upload). A pool starts a job only while these, the rasters being made, those
     // finished and not yet taken, and the job's own fit in its budget; a job larger than

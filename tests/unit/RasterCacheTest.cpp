@@ -6,6 +6,7 @@
 #include <future>
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +41,7 @@ public:
         queued.erase(ticket);
         ++cancels;
     }
+    void hurry(std::uint64_t ticket) override { hurried.push_back(ticket); }
     // Finishes every queued job.
     void finishAll() {
         for (auto& [ticket, steps] : queued) done.emplace_back(ticket, run(steps));
@@ -48,6 +50,7 @@ public:
 
     std::map<std::uint64_t, Steps> queued;
     std::vector<Done> done;
+    std::vector<std::uint64_t> hurried;
     std::uint64_t next = 0;
     int waits = 0, cancels = 0;
 
@@ -345,6 +348,52 @@ TEST(RasterPoolTest, WaitsRunsQueuedJobsHereAndCancelledJobsNeverRun) {
     EXPECT_EQ(pool->wait(cancelled).mask.width, 0);
     EXPECT_EQ(ran.load(), 2);
     EXPECT_TRUE(pool->takeDone().empty());  // every one was taken by wait
+}
+
+// Jobs hurried start before the others, in the order they were hurried; the rest keep
+// theirs. The cache hurries the job of content with nothing to show, not one that only
+// makes better what shows.
+TEST(RasterPoolTest, HurriedJobsStartFirst) {
+    auto pool = eng::makeRasterPool(1);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> started;
+    auto busy = pool->submit([&, released] {
+        started.set_value();
+        released.wait();
+        return Raster{};
+    });
+    started.get_future().wait();
+    std::mutex m;
+    std::vector<int> order;
+    auto job = [&](int tag) {
+        return [&, tag] {
+            std::lock_guard lock(m);
+            order.push_back(tag);
+            return Raster{};
+        };
+    };
+    std::vector<std::uint64_t> tickets;
+    for (int tag = 1; tag <= 4; ++tag) tickets.push_back(pool->submit(job(tag)));
+    pool->hurry(tickets[2]);
+    pool->hurry(tickets[3]);
+    pool->hurry(tickets[2]);  // hurried already: stays where it is
+    release.set_value();
+    pool->wait(busy);
+    for (auto t : tickets) pool->wait(t);
+    EXPECT_EQ(order, (std::vector<int>{3, 4, 1, 2}));
+
+    FakeWorker w;
+    RasterCache rc(w, 1.5);
+    int k1 = 0, k2 = 0;
+    rc.ask(&k1, 0, 1, at(1, 4), false);
+    EXPECT_EQ(w.hurried, (std::vector<std::uint64_t>{w.next})) << "nothing to show: hurried";
+    w.finishAll();
+    rc.collect();
+    rc.ask(&k1, 0, 3, at(3, 4), false);  // a sharper one of what shows
+    rc.ask(&k2, 0, 1, at(1, 4), false);
+    ASSERT_EQ(w.hurried.size(), 2u);
+    EXPECT_EQ(w.hurried.back(), w.next) << "only the new content's";
 }
 
 // A job of `bytes` bytes of pixels, telling by its scale which thread made it.
