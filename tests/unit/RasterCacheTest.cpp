@@ -6,6 +6,7 @@
 #include <future>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -314,20 +315,32 @@ TEST_F(RasterCacheTest, WholeAndPartRastersServeWhatTheyHold) {
     EXPECT_EQ(r.mask.width, 4);
 }
 
-// The real pool, with one thread kept busy so that what is queued behind it stays queued.
-TEST(RasterPoolTest, WaitsRunsQueuedJobsHereAndCancelledJobsNeverRun) {
-    auto pool = eng::makeRasterPool(1);
+// The real pool of one thread, kept busy (by a job making a raster of width 1) until
+// released, so that what is queued behind it stays queued.
+struct BusyPool {
+    std::unique_ptr<RasterWorker> pool = eng::makeRasterPool(1);
     std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::promise<void> started;
-    auto busy = pool->submit([&, released] {
-        started.set_value();
-        released.wait();
-        Raster r;
-        r.mask.width = 1;
-        return r;
-    });
-    started.get_future().wait();
+    std::uint64_t busy = 0;
+
+    BusyPool() {
+        std::shared_future<void> released = release.get_future().share();
+        std::promise<void> started;
+        busy = pool->submit([&started, released] {
+            started.set_value();
+            released.wait();
+            Raster r;
+            r.mask.width = 1;
+            return r;
+        });
+        started.get_future().wait();
+    }
+};
+
+TEST(RasterPoolTest, WaitsRunsQueuedJobsHereAndCancelledJobsNeverRun) {
+    BusyPool b;
+    auto& pool = b.pool;
+    auto& release = b.release;
+    auto busy = b.busy;
     std::atomic<int> ran{0};
     auto job = [&ran](int tag) {
         return [&ran, tag] {
@@ -354,16 +367,8 @@ TEST(RasterPoolTest, WaitsRunsQueuedJobsHereAndCancelledJobsNeverRun) {
 // theirs. The cache hurries the job of content with nothing to show, not one that only
 // makes better what shows.
 TEST(RasterPoolTest, HurriedJobsStartFirst) {
-    auto pool = eng::makeRasterPool(1);
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::promise<void> started;
-    auto busy = pool->submit([&, released] {
-        started.set_value();
-        released.wait();
-        return Raster{};
-    });
-    started.get_future().wait();
+    BusyPool b;
+    auto& pool = b.pool;
     std::mutex m;
     std::vector<int> order;
     auto job = [&](int tag) {
@@ -378,8 +383,8 @@ TEST(RasterPoolTest, HurriedJobsStartFirst) {
     pool->hurry(tickets[2]);
     pool->hurry(tickets[3]);
     pool->hurry(tickets[2]);  // hurried already: stays where it is
-    release.set_value();
-    pool->wait(busy);
+    b.release.set_value();
+    pool->wait(b.busy);
     for (auto t : tickets) pool->wait(t);
     EXPECT_EQ(order, (std::vector<int>{3, 4, 1, 2}));
 
