@@ -84,7 +84,7 @@ constexpr size_t kTrimWhenStillAfter = size_t{1} << 20;
 constexpr int kOwnPagesFrom = 1 << 20;
 #endif
 // Bytes of textures deleted a frame at most (and one texture at least).
-constexpr size_t kDeleteBytes = size_t{1} << 20;
+constexpr size_t kDeleteBytes = size_t{4} << 20;
 // Rasters of this many bytes or more are let go on a raster thread.
 constexpr size_t kDiscardAwayFrom = size_t{1} << 20;
 
