@@ -521,8 +521,8 @@ private:
 
     // Makes the bands of a raster too large for one frame's share, as many as `budget`
     // pixels (taken from it) allow, and one in a frame that has uploaded nothing yet;
-    // whether the whole raster is ready to be drawn. One within the share (or a uniform one) is left whole to upload(),
-    // which counts it in full.
+    // whether the whole raster is ready to be drawn. One within the share (or a uniform
+    // one) is left whole to upload(), which counts it in full.
     bool uploadBands(Upload& u, size_t& budget) {
         Raster& r = u.raster;
         const int w = r.mask.width, h = r.mask.height;
