@@ -75,6 +75,17 @@ protected:
         }
     }
 
+    // Draws frames until every raster the stage asks for is made and up, so that the next
+    // frame draws from the stage's own rasters alone.
+    void settle() {
+        renderer->renderFrame(*stage);
+        for (int i = 0; i < 100000; ++i) {
+            auto t = renderer->textureStats();
+            if (t.pending == 0 && t.queuedBytes == 0) return;
+            renderer->renderFrame(*stage);
+        }
+    }
+
     // Frames until the textures held pass `done`, at most `most` after the first (uploads
     // are spread over frames, an allowance a frame); what they are then.
     template <class Done>
@@ -385,6 +396,8 @@ TEST_F(RendererTest, SpritesUnderSeveralCoversTogetherAreLeftOutToo) {
             stripe->setRotation(c.rotation);
             stage->addChild(stripe);
         }
+        // Covers count once drawn from their rasters.
+        settle();
         Image with = frame();
         const auto stats = renderer->frameStats();
         dot->setVisible(false);

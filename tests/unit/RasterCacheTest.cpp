@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <future>
 #include <algorithm>
@@ -370,11 +371,13 @@ TEST(RasterPoolTest, HurriedJobsStartFirst) {
     BusyPool b;
     auto& pool = b.pool;
     std::mutex m;
+    std::condition_variable ran;
     std::vector<int> order;
     auto job = [&](int tag) {
         return [&, tag] {
             std::lock_guard lock(m);
             order.push_back(tag);
+            ran.notify_all();
             return Raster{};
         };
     };
@@ -384,8 +387,11 @@ TEST(RasterPoolTest, HurriedJobsStartFirst) {
     pool->hurry(tickets[3]);
     pool->hurry(tickets[2]);  // hurried already: stays where it is
     b.release.set_value();
-    pool->wait(b.busy);
-    for (auto t : tickets) pool->wait(t);
+    // Run by the pool's thread, not by a wait here, which would make them at once.
+    {
+        std::unique_lock lock(m);
+        ran.wait(lock, [&] { return order.size() == 4; });
+    }
     EXPECT_EQ(order, (std::vector<int>{3, 4, 1, 2}));
 
     FakeWorker w;
