@@ -75,6 +75,11 @@ protected:
         }
     }
 
+    // Frames of nothing: the textures the earlier tests left, unused, are let go.
+    void letEarlierTexturesGo() {
+        for (int i = 0; i < 200; ++i) renderer->renderFrame(*stage);
+    }
+
     // Draws frames until every raster the stage asks for is made and up, so that the next
     // frame draws from the stage's own rasters alone.
     void settle() {
@@ -449,8 +454,8 @@ TEST_F(RendererTest, ArtDrawnAtTwoScalesInOneFrameShowsBoth) {
 // Art not drawn for half a second (a screen gone) keeps its textures only within the
 // budget, the ones drawn most lately kept; what the frame draws is never let go.
 TEST_F(RendererTest, TexturesOfArtNoLongerDrawnAreLetGoPastTheBudget) {
-    // Frames of nothing first: the earlier tests' textures would be let go in the middle.
-    for (int i = 0; i < 200; ++i) renderer->renderFrame(*stage);
+    // The earlier tests' textures would be let go in the middle.
+    letEarlierTexturesGo();
     ASSERT_EQ(renderer->textureStats().bytes, 0u);
     Clock::reset();
     Clock::setVirtual(true);
@@ -504,7 +509,7 @@ TEST_F(RendererTest, TexturesPastThreeBudgetsGoOnceNotDrawnForTwoFrames) {
 // A screen of many large rasters at once: those being made and those waiting for their
 // upload stay within the renderer's 8 MB for them, however fast the workers go.
 TEST_F(RendererTest, RastersOnTheirWayStayWithinTheirBudget) {
-    for (int i = 0; i < 200; ++i) renderer->renderFrame(*stage);
+    letEarlierTexturesGo();
     addLargeDiscs(16);
     const size_t each = 4'000'000;  // bytes of a disc's pixels, at the least
     size_t most = 0;
@@ -524,8 +529,7 @@ TEST_F(RendererTest, RastersOnTheirWayStayWithinTheirBudget) {
 // over several frames; the art is drawn from its coarse stand-in until the last band is
 // up, then from the whole raster, every band in its place.
 TEST_F(RendererTest, LargeRasterIsDrawnOnlyOnceAllItsBandsAreUp) {
-    // Frames of nothing first: the earlier tests' textures, unused, are let go.
-    for (int i = 0; i < 200; ++i) renderer->renderFrame(*stage);
+    letEarlierTexturesGo();
     ASSERT_EQ(renderer->textureStats().bytes, 0u);
     // 400 units of radius at scale 1, rastered with a quarter of headroom: about 1000 x
     // 1000 pixels, so two bands; it covers the whole view, which shows its middle rows.
@@ -556,7 +560,7 @@ TEST_F(RendererTest, LargeRasterIsDrawnOnlyOnceAllItsBandsAreUp) {
 // drawn from its coarse stand-in until its bands are up, rather than having them all
 // made in that frame.
 TEST_F(RendererTest, ArtShownWhileItsBandsGoUpIsDrawnFromItsStandIn) {
-    for (int i = 0; i < 200; ++i) renderer->renderFrame(*stage);
+    letEarlierTexturesGo();
     ASSERT_EQ(renderer->textureStats().bytes, 0u);
     // About 1500 x 1500 pixels: five bands, one a frame.
     auto big = std::make_shared<Shape>(disc(600, {0.2, 0.6, 0.9, 1}));
@@ -706,7 +710,7 @@ TEST(RasterClipTest, ARasterMadeInBandsIsTheSameRaster) {
 // another part, the frame shows that part, and once it rests there its raster is made
 // again of that part.
 TEST_F(RendererTest, LargeStillArtIsRasteredWhereItShows) {
-    for (int i = 0; i < 200; ++i) renderer->renderFrame(*stage);
+    letEarlierTexturesGo();
     ASSERT_EQ(renderer->textureStats().bytes, 0u);
     const std::array<RGBA, 4> colours{RGBA{1, 0, 0, 1}, RGBA{0, 1, 0, 1}, RGBA{0, 0, 1, 1}, RGBA{1, 1, 0, 1}};
     auto art = std::make_shared<Shape>(quadrants(colours));
