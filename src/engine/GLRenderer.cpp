@@ -230,6 +230,12 @@ std::vector<Band> bandsFor(int w, int h) {
 struct CachedRaster {
     std::vector<Band> bands;  // its textures; empty for none
     SDL_Texture* silhouette = nullptr;  // white where drawn, for the colour offset passes
+    // Drawn with a colour offset: each raster's silhouette is made with it, from its own
+    // pixels. One missing (an offset given once the raster is up) is made by a raster
+    // thread from the content rastered again, asked for at this frame (0: not asked).
+    bool offsets = false;
+    std::uint64_t silhouetteAsked = 0;
+    const void* key = nullptr;  // of the entry in the cache
     AlphaMask mask;  // its size and place; the coverage itself is not kept
     // A convex outline of the drawn pixels, as texture coordinates: the transparent
     // corners of the raster cost fill time for nothing.
@@ -489,6 +495,7 @@ private:
         deleteFenced();
         // What the workers have made, uploaded before anything is drawn, a few at a time.
         for (auto& ready : rasters_.collect()) {
+            if (silhouetteArrived(ready)) continue;
             auto it = toUpload_.find(ready.key);
             if (it == toUpload_.end()) uploadOrder_.push_back(ready.key);
             else dropUpload(it);  // a newer one came before it was up
@@ -586,21 +593,21 @@ private:
 
     void drawStage(Stage& stage) {
         for (auto& soon : stage.takeDrawSoon())
-            if (auto o = soon.object.lock()) prepare(*o, soon.matrix);
+            if (auto o = soon.object.lock()) prepare(*o, soon.matrix, o->getColorTransform());
         if (stage.isVisible() && stage.getAlpha() > 0)
             drawContent(stage, stage.localMatrix(), stage.getColorTransform(), stage.getAlpha());
         finish();
     }
 
-    // Asks for the rasters of content about to be drawn with `m`, drawing nothing.
-    void prepare(DisplayObject& o, const Matrix& m) {
+    // Asks for the rasters of content about to be drawn with `m` and `ct`, drawing nothing.
+    void prepare(DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
         if (auto* s = dynamic_cast<Shape*>(&o)) {
-            if (s->data()) shapeRaster(*s, m, false);
+            if (s->data()) shapeRaster(*s, m, false, colourOffsets(ct));
         } else if (auto* t = dynamic_cast<TextField*>(&o)) {
-            textRaster(*t, m.maxScale(), false);
+            textRaster(*t, m.maxScale(), false, colourOffsets(ct));
         } else if (auto* c = dynamic_cast<Container*>(&o)) {
             for (auto& child : c->children())
-                if (child->isVisible()) prepare(*child, m * child->localMatrix());
+                if (child->isVisible()) prepare(*child, m * child->localMatrix(), ct * child->getColorTransform());
         }
     }
 
@@ -617,12 +624,13 @@ private:
             // A pixel around it for the anti-aliased edge.
             double pad = 1 / std::max(m.maxScale(), 1e-9);
             if (s->data() && onView(m, b))
-                drawPiece(shapeRaster(*s, m, true), m, ct, alpha, {b.x - pad, b.y - pad, b.w + 2 * pad, b.h + 2 * pad});
+                drawPiece(shapeRaster(*s, m, true, colourOffsets(ct)), m, ct, alpha,
+                          {b.x - pad, b.y - pad, b.w + 2 * pad, b.h + 2 * pad});
         } else if (auto* t = dynamic_cast<TextField*>(&o)) {
             Rect box = t->localBounds();
             double pad = t->style().outlineWidth + 1 / std::max(m.maxScale(), 1e-9);
             Rect padded{box.x - pad, box.y - pad, box.w + 2 * pad, box.h + 2 * pad};
-            if (onView(m, padded)) drawPiece(textRaster(*t, m.maxScale(), true), m, ct, alpha, padded);
+            if (onView(m, padded)) drawPiece(textRaster(*t, m.maxScale(), true, colourOffsets(ct)), m, ct, alpha, padded);
         } else if (auto* c = dynamic_cast<Container*>(&o)) {
             for (auto& child : c->children()) {
                 if (!child->isVisible() || child->getAlpha() <= 0) continue;
@@ -690,14 +698,18 @@ private:
         return e.region = r;
     }
 
+    static bool colourOffsets(const ColorTransform& ct) { return ct.ro != 0 || ct.go != 0 || ct.bo != 0; }
+
     // `drawn`: the largest scale the content is drawn at; `drawing`: this frame draws it
-    // (rather than preparing it ahead).
-    Piece shapeRaster(const Shape& s, const Matrix& m, bool drawing) {
+    // (rather than preparing it ahead); `offsets`: with a colour offset.
+    Piece shapeRaster(const Shape& s, const Matrix& m, bool drawing, bool offsets = false) {
         const double drawn = m.maxScale();
         if (!(drawn > 0)) return {};
         const auto& data = s.data();
         CachedRaster& e = cache_[data.get()];
         e.shape = data;
+        e.key = data.get();
+        e.offsets = e.offsets || offsets;
         double target = shapeScaleFor(*data, drawn);
         // Content prepared ahead counts as in use, so that its raster is kept for it.
         if (drawing) touch(e, drawn);
@@ -718,7 +730,7 @@ private:
         return piece(data.get(), e, use, region.shows.empty() ? data->bounds : region.shows);
     }
 
-    Piece textRaster(const TextField& t, double drawn, bool drawing) {
+    Piece textRaster(const TextField& t, double drawn, bool drawing, bool offsets = false) {
         if (!(drawn > 0)) return {};
         CachedRaster& e = cache_[&t];
         // Another field made where a gone one was: nothing of the old one serves.
@@ -728,6 +740,8 @@ private:
             rasters_.forget(&t);
         }
         e.text = t.weak_from_this();
+        e.key = &t;
+        e.offsets = e.offsets || offsets;
         // Content prepared ahead counts as in use, so that its raster is kept for it.
         if (drawing) touch(e, drawn);
         else used(e);
@@ -765,6 +779,7 @@ private:
     }
 
     void destroySilhouette(CachedRaster& e) {
+        forgetSilhouetteJob(e);  // of the raster it had
         if (!e.silhouette) return;
         release(e.silhouette);
         e.silhouette = nullptr;
@@ -863,6 +878,7 @@ private:
         if (!u.driverColour) toDriverColour(r);
         if (reuse) {
             SDL_UpdateTexture(e.bands[0].tex, nullptr, r.pixels.data(), w * 4);
+            if (e.offsets) makeSilhouette(e, r.pixels);
             return;
         }
         // The bands not yet made, now.
@@ -878,22 +894,68 @@ private:
         }
         for (const Band& b : e.bands) e.bytes += static_cast<size_t>(w) * static_cast<size_t>(b.held) * 4;
         textureBytes_ += e.bytes;
+        if (e.offsets) makeSilhouette(e, r.pixels);
     }
 
+    // The entry's silhouette, or null while a raster thread makes it: the offset then
+    // shows a frame or two late, rather than the frame rastering the content again. From
+    // the second frame after it was asked for, it is waited for.
     SDL_Texture* silhouette(CachedRaster& e) {
         if (e.silhouette) return e.silhouette;
-        // The raster again at the same scale, for its coverage.
+        e.offsets = true;
         Raster again;
-        if (e.shape) {
-            again = rasterShape(*e.shape, e.scale, e.mask.local);
-        } else if (auto text = std::dynamic_pointer_cast<const TextField>(e.text.lock())) {
-            again = rasterTextField(*text, e.scale);
+        if (sync_) {
+            again = coverageJob(e)();
+        } else {
+            const void* key = &e.silhouette;
+            if (!e.silhouetteAsked) e.silhouetteAsked = frame_;
+            silhouetteOf_[key] = e.key;
+            const size_t bytes = static_cast<size_t>(e.mask.width) * static_cast<size_t>(e.mask.height) * 4;
+            rasters_.ask(key, 0, e.scale, [&] { return RasterWorker::once(coverageJob(e)); }, true, {}, bytes);
+            if (frame_ - e.silhouetteAsked < kWaitAfterFrames || !rasters_.await(key, again)) return nullptr;
         }
-        const AlphaMask& m = again.mask;
-        if (m.width != e.mask.width || m.height != e.mask.height) return nullptr;
-        scratch_.resize(m.alpha.size());
+        forgetSilhouetteJob(e);
+        if (again.mask.width == e.mask.width && again.mask.height == e.mask.height) makeSilhouette(e, again.pixels);
+        return e.silhouette;
+    }
+
+    // The content again at the raster's scale, for its coverage.
+    std::function<Raster()> coverageJob(const CachedRaster& e) const {
+        if (e.shape) return [data = e.shape, scale = e.scale, local = e.mask.local] { return rasterShape(*data, scale, local); };
+        if (auto text = std::dynamic_pointer_cast<const TextField>(e.text.lock())) return textFieldRasterJob(*text, e.scale);
+        return [] { return Raster{}; };
+    }
+
+    // Whether `ready` is a silhouette's raster: made the silhouette of its entry, if that
+    // still has the raster it was asked for.
+    bool silhouetteArrived(const RasterCache::Ready& ready) {
+        auto of = silhouetteOf_.find(ready.key);
+        if (of == silhouetteOf_.end()) return false;
+        auto it = cache_.find(of->second);
+        if (it != cache_.end() && &it->second.silhouette == ready.key) {
+            CachedRaster& e = it->second;
+            forgetSilhouetteJob(e);
+            const Raster& r = ready.raster;
+            if (!e.silhouette && r.mask.width == e.mask.width && r.mask.height == e.mask.height)
+                makeSilhouette(e, r.pixels);
+        } else {
+            rasters_.forget(ready.key);
+            silhouetteOf_.erase(of);
+        }
+        return true;
+    }
+
+    void forgetSilhouetteJob(CachedRaster& e) {
+        e.silhouetteAsked = 0;
+        if (silhouetteOf_.erase(&e.silhouette)) rasters_.forget(&e.silhouette);
+    }
+
+    // The silhouette of the entry's raster, from that raster's pixels (premultiplied or
+    // not, their alpha is the coverage).
+    void makeSilhouette(CachedRaster& e, const std::vector<std::uint32_t>& pixels) {
+        scratch_.resize(pixels.size());
         for (size_t i = 0; i < scratch_.size(); ++i) {
-            std::uint32_t a = m.alpha[i];
+            std::uint32_t a = pixels[i] >> 24;
             scratch_[i] = premul_ ? (a << 24 | a << 16 | a << 8 | a) : (a << 24 | 0xFFFFFFu);
         }
         e.silhouette = makeTexture(e.mask.width, e.mask.height, scratch_.data());
@@ -901,7 +963,6 @@ private:
             e.bytes += scratch_.size() * 4;
             textureBytes_ += scratch_.size() * 4;
         }
-        return e.silhouette;
     }
 
     // Sprites are listed for the whole frame before any is drawn, so that those wholly
@@ -1354,6 +1415,9 @@ private:
     int viewW_ = 0, viewH_ = 0;
     std::uint64_t frame_ = 0;
     std::unordered_map<const void*, CachedRaster> cache_;
+    // The entry (its key) of each silhouette being made, by the job's own key: the
+    // address of the entry's silhouette.
+    std::unordered_map<const void*, const void*> silhouetteOf_;
     size_t textureBytes_ = 0;
     size_t freedBytes_ = 0;  // by textures and rasters let go since the heap was last trimmed
 #if defined(__GLIBC__)

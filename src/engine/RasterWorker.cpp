@@ -21,9 +21,10 @@ namespace {
 
 // Without threads, takeDone runs steps of jobs for about this long per call, at least one.
 constexpr std::chrono::milliseconds kSlice{3};
-// A hurried job of at most this fraction of the budget is small: it goes before large
-// ones hurried, and starts past the budget.
+// A hurried job of at most this fraction of the budget starts past the budget, up to
+// this many budgets.
 constexpr std::size_t kSmallHurried = 8;
+constexpr std::size_t kPastBudget = 3;
 
 class RasterPool : public RasterWorker {
 public:
@@ -56,19 +57,12 @@ public:
             auto until = std::chrono::steady_clock::now() + kSlice;
             do {
                 std::lock_guard lock(m_);
-                if (queue_.empty()) break;
-                if (!queue_.front().started) {
-                    auto next = startable();
-                    if (next == queue_.end()) break;
-                    next->started = true;
-                    runningBytes_ += next->bytes;
-                    if (next != queue_.begin()) {
-                        Queued q = std::move(*next);
-                        queue_.erase(next);
-                        queue_.push_front(std::move(q));
-                    }
-                }
+                if (queue_.empty() || (!queue_.front().started && !startsNext())) break;
                 Queued& q = queue_.front();
+                if (!q.started) {
+                    q.started = true;
+                    runningBytes_ += q.bytes;
+                }
                 if (!q.steps(q.raster)) continue;
                 Queued done = std::move(q);
                 queue_.pop_front();
@@ -127,8 +121,7 @@ public:
         Queued q = std::move(*it);
         queue_.erase(it);
         q.hurried = true;
-        auto at = std::find_if(queue_.begin(), queue_.end(),
-                               [&](const Queued& o) { return !o.started && rank(o) < rank(q); });
+        auto at = std::find_if(queue_.begin(), queue_.end(), [](const Queued& o) { return !o.hurried && !o.started; });
         queue_.insert(at, std::move(q));
     }
 
@@ -159,22 +152,16 @@ private:
 
     static std::size_t bytesOf(const Raster& r) { return r.pixels.size() * sizeof(std::uint32_t); }
 
-    // Small jobs hurried go first, then large ones hurried, then the rest: the frame
-    // waits for small content with nothing to show, while large art has a coarse
-    // stand-in meanwhile.
-    bool small(const Queued& q) const { return q.bytes <= budget_ / kSmallHurried; }
-    int rank(const Queued& q) const { return !q.hurried ? 0 : small(q) ? 2 : 1; }
-
-    // The queued job to start now, or end (under the lock): the first, within the budget;
-    // past it, one small and hurried. That one would otherwise be made by the frame that
+    // Whether the first queued job may start now (under the lock): within the budget, or
+    // past it when small and hurried. That one would otherwise be made by the frame that
     // waits for it, at the same cost in memory, while a large raster going up a band a
     // frame holds the budget for as many frames.
-    std::deque<Queued>::iterator startable() {
-        if (queue_.empty()) return queue_.end();
+    bool startsNext() const {
+        if (queue_.empty()) return false;
         const std::size_t used = held_ + runningBytes_ + doneBytes_;
-        auto first = queue_.begin();
-        if (used == 0 || (used <= budget_ && first->bytes <= budget_ - used)) return first;
-        return first->hurried && small(*first) ? first : queue_.end();
+        const Queued& first = queue_.front();
+        if (used == 0 || (used <= budget_ && first.bytes <= budget_ - used)) return true;
+        return first.hurried && first.bytes <= budget_ / kSmallHurried && used / kPastBudget <= budget_;
     }
 
     // A job whose last step is done (under the lock): its raster is taken next, unless
@@ -189,7 +176,7 @@ private:
     void run() {
         std::unique_lock lock(m_);
         while (true) {
-            cv_.wait(lock, [this] { return quit_ || !letGo_.empty() || startable() != queue_.end(); });
+            cv_.wait(lock, [this] { return quit_ || !letGo_.empty() || startsNext(); });
             if (quit_) return;
             if (!letGo_.empty()) {
                 auto f = std::move(letGo_.front());
@@ -200,15 +187,14 @@ private:
                 lock.lock();
                 continue;
             }
-            runNext(lock);
+            runFront(lock);
         }
     }
 
-    // Runs the job to start now, all its steps, with the lock let go meanwhile.
-    void runNext(std::unique_lock<std::mutex>& lock) {
-        auto next = startable();
-        Queued q = std::move(*next);
-        queue_.erase(next);
+    // Runs the first queued job, all its steps, with the lock let go meanwhile.
+    void runFront(std::unique_lock<std::mutex>& lock) {
+        Queued q = std::move(queue_.front());
+        queue_.pop_front();
         running_.insert(q.ticket);
         runningBytes_ += q.bytes;
         lock.unlock();

@@ -38,8 +38,8 @@ public:
     virtual void cancel(std::uint64_t ticket) = 0;
     // Starts a job not yet started before those not hurried (after those hurried before
     // it): one for content with nothing to show goes before one making better what shows.
-    // Small ones hurried (an eighth of the budget at most) go before large ones hurried,
-    // and start past the budget.
+    // A small one hurried (an eighth of the budget at most) starts past the budget (up to
+    // three times it).
     virtual void hurry(std::uint64_t ticket) { (void)ticket; }
     // Runs `f` on a thread of the pool ahead of every job and outside the budget (here,
     // at once, without threads): for letting go of large memory away from the caller.

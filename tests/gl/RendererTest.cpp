@@ -186,26 +186,50 @@ TEST_F(RendererTest, ColourTransformsMultiplyThenOffsetDownTheTree) {
         {"alpha multiplies down", {1, 1, 1, 1}, none, none, 0.5, 0.5, {64, 64, 64, 255}},
         {"alpha multiplier", {1, 1, 1, 1}, none, halfAlpha, 1, 1, {128, 128, 128, 255}},
     };
-    // Rectangles go through the untextured path, discs through textures and silhouettes.
-    for (bool textured : {false, true}) {
+    // Rectangles go through the untextured path, discs through textures and silhouettes:
+    // a disc drawn with its transforms from its first frame has its silhouette made with
+    // its raster; one given them after a frame without, from the disc rastered again.
+    enum Kind { Rectangle, Disc, DiscLater };
+    for (Kind kind : {Rectangle, Disc, DiscLater}) {
         for (const ColorCase& c : cases) {
             stage->removeChildren();
             auto group = std::make_shared<Container>();
-            group->setColorTransform(c.parent);
-            group->setAlpha(c.parentAlpha);
-            std::shared_ptr<Shape> s = textured ? std::make_shared<Shape>(disc(40, c.color))
-                                                : Shape::rectangle(-40, -40, 80, 80, c.color);
-            s->setColorTransform(c.child);
-            s->setAlpha(c.childAlpha);
+            std::shared_ptr<Shape> s = kind != Rectangle ? std::make_shared<Shape>(disc(40, c.color))
+                                                         : Shape::rectangle(-40, -40, 80, 80, c.color);
             s->setPosition(160, 120);
             group->addChild(s);
             stage->addChild(group);
+            if (kind == DiscLater) frame();
+            group->setColorTransform(c.parent);
+            group->setAlpha(c.parentAlpha);
+            s->setColorTransform(c.child);
+            s->setAlpha(c.childAlpha);
             Image img = frame();
             Pixel p = at(img, 160, 120);
-            EXPECT_TRUE(near(p, c.want, 3)) << c.name << (textured ? " (disc)" : " (rectangle)") << ": " << show(p);
+            const char* kinds[] = {" (rectangle)", " (disc)", " (disc, transforms later)"};
+            EXPECT_TRUE(near(p, c.want, 3)) << c.name << kinds[kind] << ": " << show(p);
             EXPECT_TRUE(near(at(img, 10, 10), {0, 0, 0, 255}, 0)) << c.name;
         }
     }
+}
+
+// An offset given to content whose raster is up: its silhouette is made by a raster
+// thread, or waited for from the second frame, without a picture asking for it.
+TEST_F(RendererTest, AnOffsetGivenLaterShowsWithinTwoFrames) {
+    auto s = std::make_shared<Shape>(disc(40, {1, 0, 0, 1}));
+    s->setPosition(160, 120);
+    stage->addChild(s);
+    settle();
+    const size_t before = renderer->textureStats().bytes;
+    s->setColorTransform({1, 1, 1, 1, 0, 255, 0, 0});
+    int frames = 0;
+    while (renderer->textureStats().bytes == before && frames < 3) {
+        renderer->renderFrame(*stage);
+        ++frames;
+    }
+    EXPECT_GT(renderer->textureStats().bytes, before) << "no silhouette after " << frames << " frames";
+    Pixel p = at(frame(), 160, 120);
+    EXPECT_TRUE(near(p, {255, 255, 0, 255}, 3)) << show(p);
 }
 
 TEST_F(RendererTest, AntialiasedEdgesOverTheSameColourShowNoDarkRing) {

@@ -454,27 +454,28 @@ TEST(RasterPoolTest, JobsStartWithinTheBudget) {
     EXPECT_EQ(tags(pool->takeDone()), (std::vector<int>{6, 7}));
 }
 
-// Of the jobs hurried, small ones (content the frame would wait for) start first, and
-// while the held rasters fill the budget; a large one hurried (art with a coarse
-// stand-in), or a small one not hurried, waits for them.
-TEST(RasterPoolTest, SmallHurriedJobsGoFirstAndPastTheBudget) {
+// A small job hurried (content the frame would wait for) starts while the held rasters
+// fill the budget, up to three times it; a large one hurried (art with a coarse stand-in
+// meanwhile), or one not hurried, waits for them.
+TEST(RasterPoolTest, ASmallHurriedJobStartsPastTheBudget) {
     auto pool = eng::makeRasterPool(0, 96);
+    auto tags = [&pool] {
+        std::vector<int> out;
+        for (auto& d : pool->takeDone()) out.push_back(d.second.mask.width);
+        return out;
+    };
     pool->held(200);
     pool->submit(sized(1, 8), 8);
-    auto large = pool->submit(sized(2, 40), 40);
-    auto small = pool->submit(sized(3, 12), 12);
-    auto later = pool->submit(sized(4, 4), 4);
-    pool->hurry(large);
-    EXPECT_TRUE(pool->takeDone().empty());
-    pool->hurry(small);
-    pool->hurry(later);
-    std::vector<int> tags;
-    for (auto& d : pool->takeDone()) tags.push_back(d.second.mask.width);
-    EXPECT_EQ(tags, (std::vector<int>{3, 4}));
+    pool->hurry(pool->submit(sized(2, 12), 12));
+    EXPECT_EQ(tags(), std::vector<int>{2});
+    pool->held(300);
+    pool->hurry(pool->submit(sized(3, 4), 4));
+    EXPECT_TRUE(tags().empty()) << "past three budgets";
+    pool->hurry(pool->submit(sized(4, 40), 40));
+    pool->held(200);
+    EXPECT_EQ(tags(), std::vector<int>{3}) << "the large one waits, and the one not hurried behind it";
     pool->held(0);
-    tags.clear();
-    for (auto& d : pool->takeDone()) tags.push_back(d.second.mask.width);
-    EXPECT_EQ(tags, (std::vector<int>{2, 1}));
+    EXPECT_EQ(tags(), (std::vector<int>{4, 1}));
 }
 
 // With threads: while the held rasters fill the budget no thread starts a job, so one
