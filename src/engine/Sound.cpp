@@ -21,6 +21,14 @@ std::uint64_t le(const unsigned char* p, int n) {
     return v;
 }
 
+// The mixer's loaders are not safe to run at once: a decode on the preloading thread
+// and a decode or a stream opened on the display thread can each fail ("Unrecognized
+// audio format"), the first time a process uses them. One at a time.
+std::mutex& mixerLoading() {
+    static std::mutex m;
+    return m;
+}
+
 }  // namespace
 
 double Sound::oggLengthMs(const std::string& path) {
@@ -65,11 +73,7 @@ std::shared_ptr<Sound> Sound::load(const std::string& path, bool decode) {
     std::shared_ptr<Sound> s(new Sound());
     if (decode) {
         {
-            // The mixer's loaders set up SDL's sample converters on first use without a
-            // lock: two decodes at once (the preloading thread and the display thread)
-            // can fail. One at a time.
-            static std::mutex decoding;
-            std::lock_guard lock(decoding);
+            std::lock_guard lock(mixerLoading());
             s->chunk_ = Mix_LoadWAV(path.c_str());
         }
         if (!s->chunk_) return nullptr;
@@ -91,7 +95,10 @@ std::shared_ptr<Sound> Sound::openStream(const std::string& path, bool device) {
     s->lengthMs_ = oggLengthMs(path);
     if (s->lengthMs_ < 0) return nullptr;
     // Opening reads the stream's headers only; the mixer decodes it as it plays.
-    if (device && !(s->music_ = Mix_LoadMUS(path.c_str()))) return nullptr;
+    if (device) {
+        std::lock_guard lock(mixerLoading());
+        if (!(s->music_ = Mix_LoadMUS(path.c_str()))) return nullptr;
+    }
     return s;
 }
 
