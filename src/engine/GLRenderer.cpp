@@ -602,9 +602,9 @@ private:
     // Asks for the rasters of content about to be drawn with `m` and `ct`, drawing nothing.
     void prepare(DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
         if (auto* s = dynamic_cast<Shape*>(&o)) {
-            if (s->data()) shapeRaster(*s, m, false, colourOffsets(ct));
+            if (s->data()) shapeRaster(*s, m, false, ct.hasColourOffset());
         } else if (auto* t = dynamic_cast<TextField*>(&o)) {
-            textRaster(*t, m.maxScale(), false, colourOffsets(ct));
+            textRaster(*t, m.maxScale(), false, ct.hasColourOffset());
         } else if (auto* c = dynamic_cast<Container*>(&o)) {
             for (auto& child : c->children())
                 if (child->isVisible()) prepare(*child, m * child->localMatrix(), ct * child->getColorTransform());
@@ -624,13 +624,13 @@ private:
             // A pixel around it for the anti-aliased edge.
             double pad = 1 / std::max(m.maxScale(), 1e-9);
             if (s->data() && onView(m, b))
-                drawPiece(shapeRaster(*s, m, true, colourOffsets(ct)), m, ct, alpha,
+                drawPiece(shapeRaster(*s, m, true, ct.hasColourOffset()), m, ct, alpha,
                           {b.x - pad, b.y - pad, b.w + 2 * pad, b.h + 2 * pad});
         } else if (auto* t = dynamic_cast<TextField*>(&o)) {
             Rect box = t->localBounds();
             double pad = t->style().outlineWidth + 1 / std::max(m.maxScale(), 1e-9);
             Rect padded{box.x - pad, box.y - pad, box.w + 2 * pad, box.h + 2 * pad};
-            if (onView(m, padded)) drawPiece(textRaster(*t, m.maxScale(), true, colourOffsets(ct)), m, ct, alpha, padded);
+            if (onView(m, padded)) drawPiece(textRaster(*t, m.maxScale(), true, ct.hasColourOffset()), m, ct, alpha, padded);
         } else if (auto* c = dynamic_cast<Container*>(&o)) {
             for (auto& child : c->children()) {
                 if (!child->isVisible() || child->getAlpha() <= 0) continue;
@@ -697,8 +697,6 @@ private:
         if (r.whole) r.soon = r.make = {};
         return e.region = r;
     }
-
-    static bool colourOffsets(const ColorTransform& ct) { return ct.ro != 0 || ct.go != 0 || ct.bo != 0; }
 
     // `drawn`: the largest scale the content is drawn at; `drawing`: this frame draws it
     // (rather than preparing it ahead); `offsets`: with a colour offset.
@@ -926,22 +924,16 @@ private:
         return [] { return Raster{}; };
     }
 
-    // Whether `ready` is a silhouette's raster: made the silhouette of its entry, if that
-    // still has the raster it was asked for.
+    // Whether `ready` is a silhouette's raster: made the silhouette of its entry. An entry
+    // forgets its job whenever it lets go of its raster, so a job that arrives is for the
+    // raster the entry has.
     bool silhouetteArrived(const RasterCache::Ready& ready) {
         auto of = silhouetteOf_.find(ready.key);
         if (of == silhouetteOf_.end()) return false;
-        auto it = cache_.find(of->second);
-        if (it != cache_.end() && &it->second.silhouette == ready.key) {
-            CachedRaster& e = it->second;
-            forgetSilhouetteJob(e);
-            const Raster& r = ready.raster;
-            if (!e.silhouette && r.mask.width == e.mask.width && r.mask.height == e.mask.height)
-                makeSilhouette(e, r.pixels);
-        } else {
-            rasters_.forget(ready.key);
-            silhouetteOf_.erase(of);
-        }
+        CachedRaster& e = cache_.at(of->second);
+        forgetSilhouetteJob(e);
+        const Raster& r = ready.raster;
+        if (r.mask.width == e.mask.width && r.mask.height == e.mask.height) makeSilhouette(e, r.pixels);
         return true;
     }
 

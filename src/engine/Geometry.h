@@ -81,6 +81,8 @@ struct ColorTransform {
                 rm * inner.ro + ro, gm * inner.go + go, bm * inner.bo + bo, am * inner.ao + ao};
     }
     bool hasOffset() const { return ro != 0 || go != 0 || bo != 0 || ao != 0; }
+    // An offset on the colour channels: drawn with a silhouette of the content.
+    bool hasColourOffset() const { return ro != 0 || go != 0 || bo != 0; }
 };
 
 }  // namespace eng
