@@ -79,6 +79,15 @@ inline std::shared_ptr<eng::Stage> floorStage(int w, int h) {
     return stage;
 }
 
+// One floor of a size for the whole process: a new one per run would be rastered, and
+// the last let go, in the frames of the run it is drawn beside.
+inline std::shared_ptr<eng::Stage> sharedFloor(int w, int h) {
+    static std::vector<std::shared_ptr<eng::Stage>> floors;
+    for (auto& f : floors)
+        if (f->width() == w && f->height() == h) return f;
+    return floors.emplace_back(floorStage(w, h));
+}
+
 // Times the frames of a benchmark loop and reports, beside the benchmark's own time,
 // its frames by reportFrames, and `floors`, the median frame in floors. Each frame is
 // followed by a floor, so that both see the same load; the floors are left out of the
@@ -104,7 +113,7 @@ public:
         }
         times_.push_back(timed(draw));
         state_.PauseTiming();
-        if (!floor_) floor_ = floorStage(w_, h_);
+        if (!floor_) floor_ = sharedFloor(w_, h_);
         floorTimes_.push_back(timed([this] { renderer_.renderFrame(*floor_); }));
         state_.ResumeTiming();
     }
@@ -118,7 +127,7 @@ public:
     // The stage as it stands, in floors: the medians of `frames` draws of each, taken in
     // turn, after three unmeasured draws of the stage.
     double floorsOf(eng::Stage& stage, int frames) {
-        if (!floor_) floor_ = floorStage(w_, h_);
+        if (!floor_) floor_ = sharedFloor(w_, h_);
         for (int i = 0; i < 3; ++i) renderer_.renderFrame(stage);
         std::vector<double> t, f;
         for (int i = 0; i < frames; ++i) {

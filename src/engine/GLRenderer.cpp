@@ -319,6 +319,7 @@ public:
             glClientWaitSync_ = reinterpret_cast<ClientWaitSyncFn>(SDL_GL_GetProcAddress("glClientWaitSync"));
             glDeleteSync_ = reinterpret_cast<DeleteSyncFn>(SDL_GL_GetProcAddress("glDeleteSync"));
             if (!glFenceSync_ || !glClientWaitSync_ || !glDeleteSync_) glFenceSync_ = nullptr;
+            uploadSwapped_ = probeSwappedUpload();
         }
 #endif
     }
@@ -412,6 +413,45 @@ private:
         if (!t) return false;
         bool ok = SDL_SetTextureBlendMode(t, mode) == 0;
         SDL_DestroyTexture(t);
+        return ok;
+    }
+
+    // A software GL driver stores a texture's pixels in red-first order and converts
+    // pixels given blue-first, as ours are, one by one: ten times the cost of a copy. A
+    // texture declared red-first, its red and blue swapped back as it is sampled, takes
+    // ours as they are.
+    SDL_Texture* swappedTexture(int w, int h) {
+        constexpr unsigned kTexture2D = 0x0DE1, kSwizzleR = 0x8E42, kSwizzleB = 0x8E44, kRed = 0x1903, kBlue = 0x1905;
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t) return nullptr;
+        if (SDL_GL_BindTexture(t, nullptr, nullptr) != 0) {
+            SDL_DestroyTexture(t);
+            return nullptr;
+        }
+        glTexParameteri_(kTexture2D, kSwizzleR, kBlue);
+        glTexParameteri_(kTexture2D, kSwizzleB, kRed);
+        SDL_GL_UnbindTexture(t);
+        return t;
+    }
+
+    // Whether swapped textures draw as they should here: one pixel of each colour, drawn
+    // and read back.
+    bool probeSwappedUpload() {
+        if (!SDL_GL_ExtensionSupported("GL_ARB_texture_swizzle")) return false;
+        glTexParameteri_ = reinterpret_cast<TexParameteriFn>(SDL_GL_GetProcAddress("glTexParameteri"));
+        if (!glTexParameteri_) return false;
+        const std::uint32_t colours[2] = {0xFF2080E0u, 0xFFE04010u};
+        SDL_Texture* src = swappedTexture(2, 1);
+        SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 2, 1);
+        std::uint32_t back[2] = {0, 0};
+        bool ok = src && target && SDL_UpdateTexture(src, nullptr, colours, 8) == 0 &&
+                  SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE) == 0 && SDL_SetRenderTarget(renderer_, target) == 0 &&
+                  SDL_RenderCopy(renderer_, src, nullptr, nullptr) == 0 &&
+                  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, back, 8) == 0 &&
+                  back[0] == colours[0] && back[1] == colours[1];
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (src) SDL_DestroyTexture(src);
+        if (target) SDL_DestroyTexture(target);
         return ok;
     }
 
@@ -796,7 +836,8 @@ private:
 
     // A texture of `pixels`, or to be filled later when null.
     SDL_Texture* makeTexture(int w, int h, const std::uint32_t* pixels) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_Texture* t = uploadSwapped_ ? swappedTexture(w, h)
+                                        : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!t) {
             std::fprintf(stderr, "texture %dx%d: %s\n", w, h, SDL_GetError());
             return nullptr;
@@ -1401,6 +1442,9 @@ private:
     FenceSyncFn glFenceSync_ = nullptr;
     ClientWaitSyncFn glClientWaitSync_ = nullptr;
     DeleteSyncFn glDeleteSync_ = nullptr;
+    using TexParameteriFn = void (*)(unsigned, unsigned, int);
+    TexParameteriFn glTexParameteri_ = nullptr;
+    bool uploadSwapped_ = false;  // textures made by swappedTexture
     Sync lastFrame_ = nullptr;
     SDL_BlendMode premulMode_, addMode_, subMode_;
     int maxTexture_ = 4096;
