@@ -73,8 +73,6 @@ public:
     void measure(benchmark::State& state) {
         auto& renderer = *app->renderer();
         for (int i = 0; i < 3; ++i) renderer.renderFrame(app->stage());
-        // Every measured frame starts with the driver done, as the first does after this.
-        finishGL();
         FrameLoop loop(state, renderer, 1296, 729);
         for (auto _ : state) loop.frame([&] { renderer.renderFrame(app->stage()); });
         loop.report();

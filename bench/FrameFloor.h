@@ -91,11 +91,14 @@ inline std::shared_ptr<eng::Stage> sharedFloor(int w, int h) {
 // Times the frames of a benchmark loop and reports, beside the benchmark's own time,
 // its frames by reportFrames, and `floors`, the median frame in floors. Each frame is
 // followed by a floor, so that both see the same load; the floors are left out of the
-// benchmark's own time.
+// benchmark's own time. Every measured frame starts with the driver done, the first one
+// too: what was drawn before the loop is let finish here.
 class FrameLoop {
 public:
     FrameLoop(benchmark::State& state, eng::Renderer& renderer, int w, int h)
-        : state_(state), renderer_(renderer), w_(w), h_(h) {}
+        : state_(state), renderer_(renderer), w_(w), h_(h) {
+        finishGL();
+    }
 
     // Frames started every 1/hz seconds, as a display's refresh starts them, instead of
     // back to back: the raster threads get the time between frames that they have in play.

@@ -137,7 +137,6 @@ void BM_CompositeBusyFrame(benchmark::State& state) {
         scene.step();
         renderer->renderFrame(*scene.stage);
     }
-    benchfloor::finishGL();
     benchfloor::FrameLoop loop(state, *renderer, 1296, 729);
     for (auto _ : state)
         loop.frame([&] {
