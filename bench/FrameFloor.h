@@ -92,13 +92,11 @@ inline std::shared_ptr<eng::Stage> sharedFloor(int w, int h) {
 // its frames by reportFrames, and `floors`, the median frame in floors. Each frame is
 // followed by a floor, so that both see the same load; the floors are left out of the
 // benchmark's own time. Every measured frame starts with the driver done, the first one
-// too: what was drawn before the loop is let finish here.
+// too: what was drawn before it is let finish first.
 class FrameLoop {
 public:
     FrameLoop(benchmark::State& state, eng::Renderer& renderer, int w, int h)
-        : state_(state), renderer_(renderer), w_(w), h_(h) {
-        finishGL();
-    }
+        : state_(state), renderer_(renderer), w_(w), h_(h) {}
 
     // Frames started every 1/hz seconds, as a display's refresh starts them, instead of
     // back to back: the raster threads get the time between frames that they have in play.
@@ -106,6 +104,11 @@ public:
 
     template <class Draw>
     void frame(Draw&& draw) {
+        if (times_.empty()) {
+            state_.PauseTiming();
+            finishGL();
+            state_.ResumeTiming();
+        }
         if (period_.count() > 0) {
             state_.PauseTiming();
             auto now = std::chrono::steady_clock::now();

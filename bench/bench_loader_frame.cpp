@@ -56,8 +56,6 @@ static void BM_LoaderBusiestFrame(benchmark::State& state) {
     root->addChild(loader);
     while (loader->currentFrame() < busiest) stage->advanceTimeline();
     for (int i = 0; i < 3; ++i) renderer->renderFrame(*stage);
-    // Every measured frame starts with the driver done, the first one too.
-    benchfloor::finishGL();
     for (auto _ : state) loop.frame([&] { renderer->renderFrame(*stage); });
     loop.report();
     stage->removeChildren();

@@ -38,8 +38,6 @@ void screenChange(benchmark::State& state, const std::string& cls, double hz) {
         game::Game::instance->goToScreen(cls == "Menu" ? "Credits" : "Menu");
         settle(g);
         for (int i = 0; i < 240; ++i) g.app->frame(true);
-        // Every measured frame starts with the driver idle, the first one too.
-        benchfloor::finishGL();
         state.ResumeTiming();
         game::Game::instance->goToScreen(cls);
         for (int i = 0; i < 600 && game::Game::instance->transitionRunning(); ++i)

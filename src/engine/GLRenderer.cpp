@@ -319,7 +319,8 @@ public:
             glClientWaitSync_ = reinterpret_cast<ClientWaitSyncFn>(SDL_GL_GetProcAddress("glClientWaitSync"));
             glDeleteSync_ = reinterpret_cast<DeleteSyncFn>(SDL_GL_GetProcAddress("glDeleteSync"));
             if (!glFenceSync_ || !glClientWaitSync_ || !glDeleteSync_) glFenceSync_ = nullptr;
-            uploadSwapped_ = probeSwappedUpload();
+            glTexParameteri_ = reinterpret_cast<TexParameteriFn>(SDL_GL_GetProcAddress("glTexParameteri"));
+            uploadSwapped_ = glTexParameteri_ && SDL_GL_ExtensionSupported("GL_ARB_texture_swizzle") && probeSwappedUpload();
         }
 #endif
     }
@@ -437,9 +438,6 @@ private:
     // Whether swapped textures draw as they should here: one pixel of each colour, drawn
     // and read back.
     bool probeSwappedUpload() {
-        if (!SDL_GL_ExtensionSupported("GL_ARB_texture_swizzle")) return false;
-        glTexParameteri_ = reinterpret_cast<TexParameteriFn>(SDL_GL_GetProcAddress("glTexParameteri"));
-        if (!glTexParameteri_) return false;
         const std::uint32_t colours[2] = {0xFF2080E0u, 0xFFE04010u};
         SDL_Texture* src = swappedTexture(2, 1);
         SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 2, 1);
