@@ -25,6 +25,8 @@ fail() {
 node() {
   local name=$1 port=
   echo "$2" > "$dir/$name.json"
+  # Made here: the node's own redirection may come after the first read of it.
+  : > "$dir/$name.err"
   "$server" --settings "$dir/$name.json" --bind 127.0.0.1 --port "${3:-0}" > "$dir/$name.err" 2>&1 &
   pids+=($!)
   printf -v "${name}_pid" %s $!

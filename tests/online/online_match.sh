@@ -22,6 +22,8 @@ source "$here/redis.sh"
 # Starts a node with the given settings file; its port goes to node_port.
 start_node() {
   local n=$1 port=
+  # Made here: the node's own redirection may come after the first read of it.
+  : > "$dir/server$n.out"
   "$server" --settings "$2" --bind 127.0.0.1 --port 0 > "$dir/server$n.out" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do
